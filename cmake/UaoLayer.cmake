@@ -1,0 +1,73 @@
+# Every layer compiles once into an object library. A static library of the same
+# objects lets tests and later layers link only what they stand on, and the
+# installed libuao (shared and static) is assembled from all layers' objects.
+
+function(uao_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(UAO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# uao_layer(NAME SOURCES a.cpp ... [DEPENDS uao_x ...] [LIBRARIES ext ...])
+# defines uao_NAME (static) over the objects of uao_NAME_objects.
+function(uao_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBRARIES" ${ARGN})
+  set(obj uao_${name}_objects)
+  add_library(${obj} OBJECT ${ARG_SOURCES})
+  target_include_directories(${obj} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
+  target_link_libraries(${obj} PUBLIC ${ARG_DEPENDS} ${ARG_LIBRARIES})
+  uao_warnings(${obj})
+
+  add_library(uao_${name} STATIC $<TARGET_OBJECTS:${obj}>)
+  target_include_directories(uao_${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
+  target_link_libraries(uao_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBRARIES})
+
+  set_property(GLOBAL APPEND PROPERTY UAO_LAYER_OBJECTS ${obj})
+  set_property(GLOBAL APPEND PROPERTY UAO_LAYER_LIBRARIES ${ARG_LIBRARIES})
+endfunction()
+
+# The installed library: every layer's objects in one shared and one static library.
+function(uao_assemble_library)
+  get_property(objects GLOBAL PROPERTY UAO_LAYER_OBJECTS)
+  get_property(libraries GLOBAL PROPERTY UAO_LAYER_LIBRARIES)
+  if(libraries)
+    list(REMOVE_DUPLICATES libraries)
+  endif()
+  set(sources "")
+  foreach(obj IN LISTS objects)
+    list(APPEND sources $<TARGET_OBJECTS:${obj}>)
+  endforeach()
+
+  add_library(uao SHARED ${sources})
+  add_library(uao_static STATIC ${sources})
+  set_target_properties(uao PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  set_target_properties(uao_static PROPERTIES OUTPUT_NAME uao)
+  foreach(lib uao uao_static)
+    target_include_directories(${lib} PUBLIC
+      $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+      $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/uao>)
+    target_link_libraries(${lib} PRIVATE ${libraries})
+    target_compile_features(${lib} PUBLIC cxx_std_20)
+  endforeach()
+  add_library(uao::uao ALIAS uao)
+  add_library(uao::uao_static ALIAS uao_static)
+endfunction()
+
+# uao_test(NAME SOURCES a_test.cpp ... DEPENDS uao_x ...): one GoogleTest program,
+# run from the source tree so inputs are found beside the tests.
+function(uao_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE UAO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  uao_warnings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()
