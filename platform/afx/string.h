@@ -18,10 +18,10 @@ class CString {
   CString() = default;
   CString(const CString&) = default;
   CString(CString&&) noexcept = default;
-  CString(LPCSTR psz);                // NOLINT(google-explicit-constructor): converts as the class library's does
-  CString(const unsigned char* psz);  // NOLINT(google-explicit-constructor)
+  CString(LPCSTR psz);
+  CString(const unsigned char* psz);
   CString(LPCSTR pch, int nLength);
-  CString(char ch, int nRepeat = 1);  // NOLINT(google-explicit-constructor)
+  CString(char ch, int nRepeat = 1);
   ~CString() = default;
 
   CString& operator=(const CString&) = default;
@@ -30,7 +30,7 @@ class CString {
   CString& operator=(const unsigned char* psz);
   CString& operator=(char ch);
 
-  operator LPCSTR() const { return m_str.c_str(); }  // NOLINT(google-explicit-constructor)
+  operator LPCSTR() const { return m_str.c_str(); }
 
   int GetLength() const { return static_cast<int>(m_str.size()); }
   BOOL IsEmpty() const { return m_str.empty() ? TRUE : FALSE; }
