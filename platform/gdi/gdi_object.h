@@ -41,7 +41,7 @@ class GdiObject {
   }
 
   bool IsStock() const { return stock_; }
-  void MarkStock() { stock_ = true; }
+  void MarkStock();
 
   // Selection counting, used by device contexts.
   void Retain() { ++uses_; }

@@ -1,0 +1,212 @@
+#include "platform/gdi/device_context.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi/gdi.h"
+
+namespace uao::gdi {
+namespace {
+
+// (v * num) / den rounded half away from zero.
+LONG ScaleRound(int64_t v, int64_t num, int64_t den) {
+  if (den == 0) return static_cast<LONG>(v);
+  int64_t n = v * num;
+  bool negative = (n < 0) != (den < 0);
+  int64_t a = n < 0 ? -n : n, b = den < 0 ? -den : den;
+  int64_t q = (2 * a + b) / (2 * b);
+  return static_cast<LONG>(negative ? -q : q);
+}
+
+LONG Sign(LONG v) { return v < 0 ? -1 : 1; }
+
+}  // namespace
+
+DeviceContext::DeviceContext(Kind kind, Surface* surface) : kind_(kind), target_(surface) {
+  state_.pen = ObjectRef(StockObject(BLACK_PEN));
+  state_.brush = ObjectRef(StockObject(WHITE_BRUSH));
+  state_.font = ObjectRef(StockObject(SYSTEM_FONT));
+  state_.palette = ObjectRef(StockObject(DEFAULT_PALETTE));
+  if (kind == Kind::kMemory) {
+    GdiObject* bitmap = DefaultBitmap();
+    state_.bitmap = ObjectRef(bitmap);
+    target_ = static_cast<BitmapObject*>(bitmap)->surface.get();
+  }
+}
+
+DeviceContext::~DeviceContext() = default;
+
+DeviceContext* DeviceContext::FromHandle(HDC hdc) {
+  GdiObject* object = GdiObject::FromHandle(hdc);
+  if (object == nullptr) return nullptr;
+  int type = object->ObjectType();
+  return type == OBJ_DC || type == OBJ_MEMDC ? static_cast<DeviceContext*>(object) : nullptr;
+}
+
+int DeviceContext::Dpi() const { return dpi_ > 0 ? dpi_ : ScreenDpi(); }
+
+int DeviceContext::Save() {
+  saved_.push_back(state_);
+  return static_cast<int>(saved_.size());
+}
+
+bool DeviceContext::Restore(int level) {
+  int count = static_cast<int>(saved_.size());
+  int index = level < 0 ? count + level : level - 1;
+  if (level == 0 || index < 0 || index >= count) return false;
+  state_ = saved_[index];
+  saved_.resize(index);
+  if (kind_ == Kind::kMemory) {
+    auto* bitmap = state_.bitmap.as<BitmapObject>();
+    target_ = bitmap->surface.get();
+    bitmap->owner = this;
+  }
+  ClipChanged();
+  return true;
+}
+
+POINT DeviceContext::ToDevice(POINT p) const {
+  const DcState& s = state_;
+  return POINT{ScaleRound(int64_t{p.x} - s.window_org.x, s.viewport_ext.cx, s.window_ext.cx) + s.viewport_org.x,
+               ScaleRound(int64_t{p.y} - s.window_org.y, s.viewport_ext.cy, s.window_ext.cy) + s.viewport_org.y};
+}
+
+POINT DeviceContext::ToLogical(POINT p) const {
+  const DcState& s = state_;
+  return POINT{ScaleRound(int64_t{p.x} - s.viewport_org.x, s.window_ext.cx, s.viewport_ext.cx) + s.window_org.x,
+               ScaleRound(int64_t{p.y} - s.viewport_org.y, s.window_ext.cy, s.viewport_ext.cy) + s.window_org.y};
+}
+
+SIZE DeviceContext::SizeToDevice(SIZE v) const {
+  const DcState& s = state_;
+  return SIZE{ScaleRound(v.cx, std::abs(s.viewport_ext.cx), std::abs(s.window_ext.cx)),
+              ScaleRound(v.cy, std::abs(s.viewport_ext.cy), std::abs(s.window_ext.cy))};
+}
+
+SIZE DeviceContext::SizeToLogical(SIZE v) const {
+  const DcState& s = state_;
+  return SIZE{ScaleRound(v.cx, std::abs(s.window_ext.cx), std::abs(s.viewport_ext.cx)),
+              ScaleRound(v.cy, std::abs(s.window_ext.cy), std::abs(s.viewport_ext.cy))};
+}
+
+RECT DeviceContext::RectToDevice(const RECT& r) const {
+  POINT a = ToDevice(POINT{r.left, r.top}), b = ToDevice(POINT{r.right, r.bottom});
+  return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+void DeviceContext::SetMapMode(int mode) {
+  DcState& s = state_;
+  int dpi = Dpi();
+  LONG units = 0;
+  switch (mode) {
+    case MM_TEXT:
+      s.window_ext = SIZE{1, 1};
+      s.viewport_ext = SIZE{1, 1};
+      break;
+    case MM_LOMETRIC:
+    case MM_ISOTROPIC:
+      units = 254;
+      break;
+    case MM_HIMETRIC:
+      units = 2540;
+      break;
+    case MM_LOENGLISH:
+      units = 100;
+      break;
+    case MM_HIENGLISH:
+      units = 1000;
+      break;
+    case MM_TWIPS:
+      units = 1440;
+      break;
+    default:
+      break;
+  }
+  // Switching to MM_ISOTROPIC from a fixed mode keeps those extents, as switching to
+  // MM_ANISOTROPIC always does.
+  bool keep = mode == MM_ANISOTROPIC || (mode == MM_ISOTROPIC && s.map_mode != MM_TEXT);
+  if (units != 0 && !keep) {
+    s.window_ext = SIZE{units, units};
+    s.viewport_ext = SIZE{dpi, -dpi};
+  }
+  s.map_mode = mode;
+}
+
+void DeviceContext::SetWindowExt(SIZE ext) {
+  state_.window_ext = ext;
+  if (state_.map_mode == MM_ISOTROPIC) SetViewportExt(state_.viewport_ext);
+}
+
+void DeviceContext::SetViewportExt(SIZE ext) {
+  DcState& s = state_;
+  s.viewport_ext = ext;
+  if (s.map_mode != MM_ISOTROPIC) return;
+  int64_t vx = std::abs(ext.cx), vy = std::abs(ext.cy);
+  int64_t wx = std::abs(s.window_ext.cx), wy = std::abs(s.window_ext.cy);
+  // Both axes take the smaller of the two scales.
+  if (vx * wy > vy * wx) {
+    s.viewport_ext.cx = Sign(ext.cx) * ScaleRound(vy, wx, wy);
+  } else if (vx * wy < vy * wx) {
+    s.viewport_ext.cy = Sign(ext.cy) * ScaleRound(vx, wy, wx);
+  }
+}
+
+const std::vector<RECT>& DeviceContext::ClipRects() {
+  if (clip_valid_) return clip_rects_;
+  clip_rects_.clear();
+  if (target_ != nullptr) {
+    RECT bounds{0, 0, target_->Width(), target_->Height()};
+    if (!state_.clip) {
+      clip_rects_.push_back(bounds);
+    } else {
+      for (const RECT& r : state_.clip->Rects()) {
+        RECT c{std::max(r.left, bounds.left), std::max(r.top, bounds.top), std::min(r.right, bounds.right),
+               std::min(r.bottom, bounds.bottom)};
+        if (c.left < c.right && c.top < c.bottom) clip_rects_.push_back(c);
+      }
+    }
+  }
+  clip_valid_ = true;
+  return clip_rects_;
+}
+
+uint32_t DeviceContext::PixelOf(COLORREF color) const {
+  if ((color >> 24) == 0x01) {
+    const PaletteObject* palette = Palette();
+    WORD index = static_cast<WORD>(color & 0xFFFF);
+    if (palette && index < palette->entries.size()) {
+      const PALETTEENTRY& e = palette->entries[index];
+      color = RGB(e.peRed, e.peGreen, e.peBlue);
+    } else {
+      color = 0;
+    }
+  }
+  return target_ ? target_->ColorToPixel(color & 0x00FFFFFF) : 0;
+}
+
+void DeviceContext::FillDeviceRect(const RECT& rect, COLORREF color) {
+  if (target_ == nullptr) return;
+  uint32_t pixel = PixelOf(color);
+  for (const RECT& c : ClipRects()) {
+    int x0 = std::max(rect.left, c.left), x1 = std::min(rect.right, c.right);
+    int y0 = std::max(rect.top, c.top), y1 = std::min(rect.bottom, c.bottom);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) target_->SetPixel(x, y, pixel);
+  }
+}
+
+void DeviceContext::PaintCoverage(int x, int y, int w, int h, const uint8_t* coverage, int stride, COLORREF color) {
+  if (target_ == nullptr) return;
+  uint32_t pixel = PixelOf(color);
+  for (const RECT& c : ClipRects()) {
+    int x0 = std::max<int>(x, c.left), x1 = std::min<int>(x + w, c.right);
+    int y0 = std::max<int>(y, c.top), y1 = std::min<int>(y + h, c.bottom);
+    for (int py = y0; py < y1; ++py) {
+      const uint8_t* m = coverage + static_cast<ptrdiff_t>(py - y) * stride;
+      for (int px = x0; px < x1; ++px)
+        if (m[px - x] >= 128) target_->SetPixel(px, py, pixel);
+    }
+  }
+}
+
+}  // namespace uao::gdi

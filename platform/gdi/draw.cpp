@@ -1,0 +1,186 @@
+// Pen and brush drawing: lines, polygons, rectangles and rectangle fills.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/scan.h"
+
+using uao::gdi::BrushPattern;
+using uao::gdi::Contour;
+using uao::gdi::DeviceContext;
+using uao::gdi::PointF;
+using uao::gdi::SpanPainter;
+
+namespace {
+
+std::vector<POINT> ToDevice(DeviceContext& dc, const POINT* points, size_t count) {
+  std::vector<POINT> out(count);
+  for (size_t i = 0; i < count; ++i) out[i] = dc.ToDevice(points[i]);
+  return out;
+}
+
+void FillDevicePolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>& polygons) {
+  BrushPattern brush = uao::gdi::ResolveBrush(dc, dc.Brush());
+  if (brush.null) return;
+  std::vector<Contour> contours;
+  for (const auto& polygon : polygons) {
+    Contour c;
+    for (const POINT& p : polygon) c.push_back(PointF{static_cast<double>(p.x), static_cast<double>(p.y)});
+    contours.push_back(std::move(c));
+  }
+  SpanPainter painter(dc, brush, dc.state().rop2);
+  uao::gdi::FillContours(painter, contours, dc.state().poly_fill_mode);
+}
+
+void FillDeviceRect(DeviceContext& dc, const BrushPattern& brush, int rop2, const RECT& r) {
+  SpanPainter painter(dc, brush, rop2);
+  for (int y = r.top; y < r.bottom; ++y) painter.Span(y, r.left, r.right);
+}
+
+BrushPattern SolidPen(DeviceContext& dc) {
+  const uao::gdi::PenObject* pen = dc.Pen();
+  BrushPattern p;
+  p.null = false;
+  p.solid = true;
+  p.pixel = dc.PixelOf(pen->dc_color ? dc.state().dc_pen_color : pen->color);
+  return p;
+}
+
+}  // namespace
+
+BOOL LineTo(HDC hdc, int x, int y) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr) return FALSE;
+  POINT from = dc->state().current_pos, to{x, y};
+  uao::gdi::StrokePolyline(*dc, {dc->ToDevice(from), dc->ToDevice(to)}, false);
+  dc->state().current_pos = to;
+  return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr || points == nullptr || count < 2) return FALSE;
+  int saved = dc->state().style_pos;
+  dc->state().style_pos = 0;
+  uao::gdi::StrokePolyline(*dc, ToDevice(*dc, points, count), false);
+  dc->state().style_pos = saved;
+  return TRUE;
+}
+
+BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr || points == nullptr) return FALSE;
+  if (count == 0) return TRUE;
+  std::vector<POINT> all{dc->state().current_pos};
+  all.insert(all.end(), points, points + count);
+  uao::gdi::StrokePolyline(*dc, ToDevice(*dc, all.data(), all.size()), false);
+  dc->state().current_pos = points[count - 1];
+  return TRUE;
+}
+
+BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr || points == nullptr || counts == nullptr || polygons <= 0) return FALSE;
+  std::vector<std::vector<POINT>> device;
+  size_t at = 0;
+  for (int i = 0; i < polygons; ++i) {
+    if (counts[i] < 2) return FALSE;
+    device.push_back(ToDevice(*dc, points + at, counts[i]));
+    at += counts[i];
+  }
+  FillDevicePolygons(*dc, device);
+  int saved = dc->state().style_pos;
+  for (const auto& polygon : device) {
+    dc->state().style_pos = 0;
+    uao::gdi::StrokePolyline(*dc, polygon, true);
+  }
+  dc->state().style_pos = saved;
+  return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int count) {
+  INT counts[1] = {count};
+  return PolyPolygon(hdc, points, counts, 1);
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr) return FALSE;
+  RECT r = dc->RectToDevice(RECT{left, top, right, bottom});
+  if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+  const uao::gdi::PenObject* pen = dc->Pen();
+  int rop2 = dc->state().rop2;
+  BrushPattern brush = uao::gdi::ResolveBrush(*dc, dc->Brush());
+  if (pen->Style() == PS_NULL) {
+    if (!brush.null) FillDeviceRect(*dc, brush, rop2, r);
+    return TRUE;
+  }
+  int width = pen->width > 1 ? std::max(1, static_cast<int>(std::abs(dc->SizeToDevice(SIZE{pen->width, 0}).cx))) : 1;
+  bool inside_frame = pen->Style() == PS_INSIDEFRAME;
+  bool solid = pen->Style() == PS_SOLID || inside_frame || width > 1;
+  if (width == 1 || inside_frame) {
+    // The outline lies inside the box: bands of the pen's width, each pixel painted once.
+    int w = std::min({width, (r.right - r.left + 1) / 2, (r.bottom - r.top + 1) / 2});
+    RECT inner{r.left + w, r.top + w, r.right - w, r.bottom - w};
+    if (!brush.null && inner.left < inner.right && inner.top < inner.bottom) FillDeviceRect(*dc, brush, rop2, inner);
+    if (solid) {
+      BrushPattern p = SolidPen(*dc);
+      FillDeviceRect(*dc, p, rop2, RECT{r.left, r.top, r.right, r.top + w});
+      FillDeviceRect(*dc, p, rop2, RECT{r.left, std::max(r.top + w, r.bottom - w), r.right, r.bottom});
+      if (inner.top < inner.bottom) {
+        FillDeviceRect(*dc, p, rop2, RECT{r.left, inner.top, r.left + w, inner.bottom});
+        FillDeviceRect(*dc, p, rop2, RECT{std::max(r.left + w, r.right - w), inner.top, r.right, inner.bottom});
+      }
+    } else {
+      int saved = dc->state().style_pos;
+      dc->state().style_pos = 0;
+      std::vector<POINT> corners{
+          {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+      uao::gdi::StrokePolyline(*dc, corners, true);
+      dc->state().style_pos = saved;
+    }
+    return TRUE;
+  }
+  RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  if (!brush.null && inner.left < inner.right && inner.top < inner.bottom) FillDeviceRect(*dc, brush, rop2, inner);
+  std::vector<POINT> corners{
+      {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+  uao::gdi::StrokePolyline(*dc, corners, true);
+  return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  auto* brush = uao::gdi::GdiObject::FromHandleAs<uao::gdi::BrushObject>(handle, OBJ_BRUSH);
+  if (dc == nullptr || rect == nullptr || brush == nullptr) return FALSE;
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return TRUE;
+  uao::gdi::PatternBlt(*dc, dc->RectToDevice(*rect), uao::gdi::ResolveBrush(*dc, brush), 0xF0);
+  return TRUE;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  auto* brush = uao::gdi::GdiObject::FromHandleAs<uao::gdi::BrushObject>(handle, OBJ_BRUSH);
+  if (dc == nullptr || rect == nullptr || brush == nullptr) return FALSE;
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return TRUE;
+  RECT r = dc->RectToDevice(*rect);
+  // The border is one logical unit wide, at least one pixel.
+  SIZE unit = dc->SizeToDevice(SIZE{1, 1});
+  int wx = std::max(1, static_cast<int>(unit.cx)), wy = std::max(1, static_cast<int>(unit.cy));
+  BrushPattern p = uao::gdi::ResolveBrush(*dc, brush);
+  int mid_top = std::min(r.bottom, r.top + wy), mid_bottom = std::max(mid_top, r.bottom - wy);
+  uao::gdi::PatternBlt(*dc, RECT{r.left, r.top, r.right, mid_top}, p, 0xF0);
+  uao::gdi::PatternBlt(*dc, RECT{r.left, mid_bottom, r.right, r.bottom}, p, 0xF0);
+  uao::gdi::PatternBlt(*dc, RECT{r.left, mid_top, std::min(r.right, r.left + wx), mid_bottom}, p, 0xF0);
+  uao::gdi::PatternBlt(*dc, RECT{std::max(r.left + wx, r.right - wx), mid_top, r.right, mid_bottom}, p, 0xF0);
+  return TRUE;
+}
+
+BOOL InvertRect(HDC hdc, const RECT* rect) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr || rect == nullptr) return FALSE;
+  uao::gdi::PatternBlt(*dc, dc->RectToDevice(*rect), BrushPattern{}, 0x55);
+  return TRUE;
+}

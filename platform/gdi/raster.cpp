@@ -1,0 +1,211 @@
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace uao::gdi {
+namespace {
+
+bool HatchBit(int hatch, int x, int y) {
+  switch (hatch) {
+    case HS_HORIZONTAL:
+      return y == 0;
+    case HS_VERTICAL:
+      return x == 0;
+    case HS_FDIAGONAL:
+      return x == y;
+    case HS_BDIAGONAL:
+      return x + y == 7;
+    case HS_CROSS:
+      return x == 0 || y == 0;
+    case HS_DIAGCROSS:
+      return x == y || x + y == 7;
+    default:
+      return false;
+  }
+}
+
+void FillRow(Surface& s, int y, int x0, int x1, uint32_t pixel) {
+  uint8_t* row = s.Row(y);
+  int n = x1 - x0;
+  switch (s.Bpp()) {
+    case 8:
+      std::memset(row + x0, static_cast<int>(pixel), n);
+      return;
+    case 24: {
+      uint8_t b0 = static_cast<uint8_t>(pixel), b1 = static_cast<uint8_t>(pixel >> 8),
+              b2 = static_cast<uint8_t>(pixel >> 16);
+      uint8_t* p = row + 3 * x0;
+      if (b0 == b1 && b1 == b2) {
+        std::memset(p, b0, 3 * static_cast<size_t>(n));
+        return;
+      }
+      for (int i = 0; i < n; ++i, p += 3) {
+        p[0] = b0;
+        p[1] = b1;
+        p[2] = b2;
+      }
+      return;
+    }
+    case 32: {
+      uint32_t* p = reinterpret_cast<uint32_t*>(row) + x0;
+      std::fill_n(p, n, pixel & 0x00FFFFFF);
+      return;
+    }
+    default:
+      for (int x = x0; x < x1; ++x) s.SetPixel(x, y, pixel);
+  }
+}
+
+void XorRow(Surface& s, int y, int x0, int x1, uint32_t value) {
+  uint8_t* row = s.Row(y);
+  int n = x1 - x0;
+  switch (s.Bpp()) {
+    case 8: {
+      uint8_t v = static_cast<uint8_t>(value);
+      for (uint8_t *p = row + x0, *e = p + n; p < e; ++p) *p ^= v;
+      return;
+    }
+    case 24: {
+      uint8_t v[3] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)};
+      uint8_t* p = row + 3 * x0;
+      for (int i = 0; i < n; ++i, p += 3) {
+        p[0] ^= v[0];
+        p[1] ^= v[1];
+        p[2] ^= v[2];
+      }
+      return;
+    }
+    case 32: {
+      uint32_t v = value & 0x00FFFFFF;
+      for (uint32_t *p = reinterpret_cast<uint32_t*>(row) + x0, *e = p + n; p < e; ++p) *p ^= v;
+      return;
+    }
+    default:
+      for (int x = x0; x < x1; ++x) s.SetPixel(x, y, s.GetPixel(x, y) ^ value);
+  }
+}
+
+}  // namespace
+
+BrushPattern ResolveBrush(const DeviceContext& dc, const BrushObject* brush) {
+  BrushPattern out;
+  if (brush == nullptr || brush->style == BS_NULL) return out;
+  out.null = false;
+  const DcState& st = dc.state();
+  switch (brush->style) {
+    case BS_HATCHED: {
+      uint32_t fg = dc.PixelOf(brush->color), bg = dc.PixelOf(st.bk_color);
+      bool opaque_bg = st.bk_mode == OPAQUE;
+      out.all_opaque = opaque_bg;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          bool on = HatchBit(brush->hatch, x, y);
+          out.pixels[y * 8 + x] = on ? fg : bg;
+          out.opaque[y * 8 + x] = on || opaque_bg;
+        }
+      return out;
+    }
+    case BS_PATTERN: {
+      uint32_t fg = dc.PixelOf(st.text_color), bg = dc.PixelOf(st.bk_color);
+      for (int i = 0; i < 64; ++i) {
+        out.pixels[i] = brush->mono_pattern ? (brush->pattern[i] ? bg : fg) : dc.PixelOf(brush->pattern[i]);
+        out.opaque[i] = true;
+      }
+      return out;
+    }
+    default:
+      out.solid = true;
+      out.pixel = dc.PixelOf(brush->dc_color ? st.dc_brush_color : brush->color);
+      return out;
+  }
+}
+
+SpanPainter::SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2)
+    : dc_(dc), surface_(dc.Target()), brush_(brush), rop2_(rop2), mask_(surface_ ? surface_->PixelMask() : 0) {}
+
+void SpanPainter::Raw(int y, int x0, int x1) {
+  Surface& s = *surface_;
+  if (brush_.solid && rop2_ == R2_COPYPEN) return FillRow(s, y, x0, x1, brush_.pixel);
+  if (brush_.solid && rop2_ == R2_XORPEN) return XorRow(s, y, x0, x1, brush_.pixel);
+  if (rop2_ == R2_NOT && brush_.all_opaque) return XorRow(s, y, x0, x1, mask_);
+  if (rop2_ == R2_NOP) return;
+  for (int x = x0; x < x1; ++x) {
+    if (!brush_.OpaqueAt(x, y)) continue;
+    s.SetPixel(x, y, ApplyRop2(rop2_, brush_.At(x, y), s.GetPixel(x, y)) & mask_);
+  }
+}
+
+void SpanPainter::Span(int y, int x0, int x1) {
+  if (surface_ == nullptr || brush_.null || x0 >= x1) return;
+  for (const RECT& c : dc_.ClipRects()) {
+    if (y < c.top || y >= c.bottom) continue;
+    int a = std::max<int>(x0, c.left), b = std::min<int>(x1, c.right);
+    if (a < b) Raw(y, a, b);
+  }
+}
+
+void SpanPainter::PixelValue(int x, int y, uint32_t value) {
+  if (surface_ == nullptr) return;
+  for (const RECT& c : dc_.ClipRects()) {
+    if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
+      surface_->SetPixel(x, y, ApplyRop2(rop2_, value, surface_->GetPixel(x, y)) & mask_);
+      return;
+    }
+  }
+}
+
+void PatternBlt(DeviceContext& dc, const RECT& r, const BrushPattern& brush, unsigned code) {
+  Surface* s = dc.Target();
+  if (s == nullptr) return;
+  uint32_t mask = s->PixelMask();
+  bool uses_pattern = Rop3UsesPattern(code);
+  // Ternary operations without a brush read the pattern as all zeros, as a null brush does.
+  BrushPattern zero;
+  zero.solid = true;
+  zero.null = false;
+  const BrushPattern& p = (brush.null || !uses_pattern) ? zero : brush;
+  std::vector<uint32_t> row;
+  for (const RECT& c : dc.ClipRects()) {
+    int x0 = std::max(r.left, c.left), x1 = std::min(r.right, c.right);
+    int y0 = std::max(r.top, c.top), y1 = std::min(r.bottom, c.bottom);
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (int y = y0; y < y1; ++y) {
+      switch (code) {
+        case 0x00:
+          FillRow(*s, y, x0, x1, 0);
+          continue;
+        case 0xFF:
+          FillRow(*s, y, x0, x1, mask);
+          continue;
+        case 0x55:
+          XorRow(*s, y, x0, x1, mask);
+          continue;
+        case 0xAA:
+          continue;
+        case 0xF0:
+          if (p.solid) {
+            FillRow(*s, y, x0, x1, p.pixel);
+            continue;
+          }
+          break;
+        case 0x5A:
+          if (p.solid) {
+            XorRow(*s, y, x0, x1, p.pixel);
+            continue;
+          }
+          break;
+        default:
+          break;
+      }
+      int n = x1 - x0;
+      row.resize(n);
+      s->ReadSpan(y, x0, n, row.data());
+      for (int i = 0; i < n; ++i) row[i] = ApplyRop3(code, p.At(x0 + i, y), 0, row[i]) & mask;
+      s->WriteSpan(y, x0, n, row.data());
+    }
+  }
+}
+
+}  // namespace uao::gdi

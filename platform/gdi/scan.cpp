@@ -1,0 +1,289 @@
+#include "platform/gdi/scan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace uao::gdi {
+namespace {
+
+struct Edge {
+  double x0, y0, x1, y1;
+  int dir;
+};
+
+double SignedArea(const Contour& c) {
+  double a = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const PointF &p = c[i], &q = c[(i + 1) % c.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a;
+}
+
+// Same orientation for every piece, so the winding rule fills their union.
+void Orient(Contour& c) {
+  if (SignedArea(c) < 0) std::reverse(c.begin(), c.end());
+}
+
+Contour Circle(PointF c, double r) {
+  int n = std::max(8, static_cast<int>(std::ceil(r * 2.0)) * 2);
+  Contour out;
+  for (int i = 0; i < n; ++i) {
+    double a = 2.0 * M_PI * i / n;
+    out.push_back(PointF{c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return out;
+}
+
+// Dash lengths of the cosmetic styles in pixels; on and off alternate, starting with on.
+const std::vector<int>& CosmeticDashes(DWORD style) {
+  static const std::vector<int> none, dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6}, dashdotdot{9, 3, 3, 3, 3, 3},
+      alternate{1, 1};
+  switch (style) {
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashdot;
+    case PS_DASHDOTDOT:
+      return dashdotdot;
+    case PS_ALTERNATE:
+      return alternate;
+    default:
+      return none;
+  }
+}
+
+// Dash lengths of geometric pens in multiples of the pen width.
+const std::vector<int>& GeometricDashes(DWORD style) {
+  static const std::vector<int> none, dash{3, 1}, dot{1, 1}, dashdot{3, 1, 1, 1}, dashdotdot{3, 1, 1, 1, 1, 1};
+  switch (style) {
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashdot;
+    case PS_DASHDOTDOT:
+      return dashdotdot;
+    default:
+      return none;
+  }
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+void CosmeticLine(DeviceContext& dc, SpanPainter& painter, POINT a, POINT b, uint32_t pen, uint32_t bk,
+                  const std::vector<int>& dashes) {
+  int64_t dx = b.x - a.x, dy = b.y - a.y;
+  int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  int period = 0;
+  for (int d : dashes) period += d;
+  bool opaque = dc.state().bk_mode == OPAQUE;
+  int& pos = dc.state().style_pos;
+  for (int64_t i = 0; i < n; ++i) {
+    // Each step moves one pixel along the major axis; the minor coordinate is rounded, half up.
+    int x = static_cast<int>(a.x + FloorDiv(2 * i * dx + n, 2 * n));
+    int y = static_cast<int>(a.y + FloorDiv(2 * i * dy + n, 2 * n));
+    if (period == 0) {
+      painter.PixelValue(x, y, pen);
+      continue;
+    }
+    int p = pos % period, k = 0;
+    while (p >= dashes[k]) p -= dashes[k++];
+    bool on = (k & 1) == 0;
+    if (on) {
+      painter.PixelValue(x, y, pen);
+    } else if (opaque) {
+      painter.PixelValue(x, y, bk);
+    }
+    pos = (pos + 1) % period;
+  }
+}
+
+void AddSegment(std::vector<Contour>& out, PointF p, PointF q, double hw, bool square_start, bool square_end) {
+  double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+  if (len == 0) return;
+  double ux = dx / len, uy = dy / len;
+  if (square_start) p = PointF{p.x - ux * hw, p.y - uy * hw};
+  if (square_end) q = PointF{q.x + ux * hw, q.y + uy * hw};
+  double nx = -uy * hw, ny = ux * hw;
+  Contour c{{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
+  Orient(c);
+  out.push_back(std::move(c));
+}
+
+void AddJoin(std::vector<Contour>& out, PointF a, PointF v, PointF b, double hw, DWORD join) {
+  double d1x = v.x - a.x, d1y = v.y - a.y, d2x = b.x - v.x, d2y = b.y - v.y;
+  double l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
+  if (l1 == 0 || l2 == 0) return;
+  if (join == PS_JOIN_ROUND) {
+    Contour c = Circle(v, hw);
+    Orient(c);
+    out.push_back(std::move(c));
+    return;
+  }
+  double n1x = -d1y / l1 * hw, n1y = d1x / l1 * hw, n2x = -d2y / l2 * hw, n2y = d2x / l2 * hw;
+  // The outer side of the turn is where the two offset edges separate.
+  double cross = d1x * d2y - d1y * d2x;
+  double s = cross > 0 ? -1 : 1;
+  PointF o1{v.x + s * n1x, v.y + s * n1y}, o2{v.x + s * n2x, v.y + s * n2y};
+  Contour c{v, o1, o2};
+  if (join == PS_JOIN_MITER) {
+    double cos_half = std::sqrt(std::max(0.0, (1 + (d1x * d2x + d1y * d2y) / (l1 * l2)) / 2));
+    // Miters longer than ten half-widths become bevels, the platform's default miter limit.
+    if (cos_half > 0.1) {
+      double mx = (o1.x + o2.x) / 2 - v.x, my = (o1.y + o2.y) / 2 - v.y, ml = std::hypot(mx, my);
+      if (ml > 0) {
+        double reach = hw / cos_half;
+        c = Contour{v, o1, PointF{v.x + mx / ml * reach, v.y + my / ml * reach}, o2};
+      }
+    }
+  }
+  Orient(c);
+  out.push_back(std::move(c));
+}
+
+void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD cap, DWORD join,
+                std::vector<Contour>& out) {
+  double hw = width / 2;
+  size_t n = pts.size();
+  size_t segments = closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    bool first = !closed && i == 0, last = !closed && i + 1 == segments;
+    AddSegment(out, pts[i], pts[(i + 1) % n], hw, first && cap == PS_ENDCAP_SQUARE, last && cap == PS_ENDCAP_SQUARE);
+  }
+  for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
+    AddJoin(out, pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], hw, join);
+  if (!closed && cap == PS_ENDCAP_ROUND) {
+    for (PointF p : {pts.front(), pts.back()}) {
+      Contour c = Circle(p, hw);
+      Orient(c);
+      out.push_back(std::move(c));
+    }
+  }
+}
+
+// Splits a polyline into dashes of the given lengths (in device units).
+std::vector<std::vector<PointF>> Dashes(const std::vector<PointF>& pts, const std::vector<double>& lengths) {
+  std::vector<std::vector<PointF>> out;
+  size_t k = 0;
+  double left = lengths[0];
+  bool on = true;
+  std::vector<PointF> current{pts.front()};
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    PointF p = pts[i], q = pts[i + 1];
+    double len = std::hypot(q.x - p.x, q.y - p.y), done = 0;
+    while (len - done > left) {
+      done += left;
+      PointF m{p.x + (q.x - p.x) * done / len, p.y + (q.y - p.y) * done / len};
+      if (on) {
+        current.push_back(m);
+        out.push_back(std::move(current));
+      }
+      current = {m};
+      on = !on;
+      k = (k + 1) % lengths.size();
+      left = lengths[k];
+    }
+    left -= len - done;
+    if (on) current.push_back(q);
+  }
+  if (on && current.size() > 1) out.push_back(std::move(current));
+  return out;
+}
+
+}  // namespace
+
+void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, int fill_mode) {
+  std::vector<Edge> edges;
+  double top = 1e300, bottom = -1e300;
+  for (const Contour& c : contours) {
+    for (size_t i = 0; i < c.size(); ++i) {
+      PointF p = c[i], q = c[(i + 1) % c.size()];
+      if (p.y == q.y) continue;
+      int dir = q.y > p.y ? 1 : -1;
+      if (dir < 0) std::swap(p, q);
+      edges.push_back(Edge{p.x, p.y, q.x, q.y, dir});
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, q.y);
+    }
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  int y_first = static_cast<int>(std::ceil(top - 0.5)), y_last = static_cast<int>(std::ceil(bottom - 0.5));
+  std::vector<const Edge*> active;
+  std::vector<std::pair<double, int>> xs;
+  size_t next = 0;
+  for (int y = y_first; y < y_last; ++y) {
+    double yc = y + 0.5;
+    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->y1 <= yc; }),
+                 active.end());
+    xs.clear();
+    for (const Edge* e : active) {
+      if (e->y0 > yc) continue;
+      xs.emplace_back(e->x0 + (e->x1 - e->x0) * (yc - e->y0) / (e->y1 - e->y0), e->dir);
+    }
+    std::sort(xs.begin(), xs.end());
+    int winding = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      winding += fill_mode == WINDING ? xs[i].second : 1;
+      bool inside = fill_mode == WINDING ? winding != 0 : (winding & 1) != 0;
+      if (!inside) continue;
+      int x0 = static_cast<int>(std::ceil(xs[i].first - 0.5)), x1 = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
+      painter.Span(y, x0, x1);
+    }
+  }
+}
+
+void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool closed) {
+  const PenObject* pen = dc.Pen();
+  if (pen == nullptr || pen->Style() == PS_NULL || points.size() < 2 || dc.Target() == nullptr) return;
+  const DcState& st = dc.state();
+  uint32_t pixel = dc.PixelOf(pen->dc_color ? st.dc_pen_color : pen->color);
+  BrushPattern solid;
+  solid.null = false;
+  solid.solid = true;
+  solid.pixel = pixel;
+  SpanPainter painter(dc, solid, st.rop2);
+  int width = pen->width;
+  if (width > 0) width = std::max(1, static_cast<int>(std::abs(dc.SizeToDevice(SIZE{width, 0}).cx)));
+  if (width <= 1) {
+    // Width-1 geometric dashes have no room for caps; they step like cosmetic ones.
+    const std::vector<int>& dashes = CosmeticDashes(pen->Style());
+    uint32_t bk = dc.PixelOf(st.bk_color);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+      CosmeticLine(dc, painter, points[i], points[i + 1], pixel, bk, dashes);
+    if (closed) CosmeticLine(dc, painter, points.back(), points.front(), pixel, bk, dashes);
+    return;
+  }
+  // Pens made by CreatePen keep round caps and joins; wide ones draw solid whatever their style.
+  DWORD cap = pen->extended ? pen->EndCap() : PS_ENDCAP_ROUND;
+  DWORD join = pen->extended ? pen->Join() : PS_JOIN_ROUND;
+  std::vector<PointF> pts;
+  for (const POINT& p : points) {
+    PointF f{p.x + 0.5, p.y + 0.5};
+    if (pts.empty() || pts.back().x != f.x || pts.back().y != f.y) pts.push_back(f);
+  }
+  if (closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
+  std::vector<Contour> contours;
+  const std::vector<int>& dashes = pen->Geometric() ? GeometricDashes(pen->Style()) : GeometricDashes(PS_SOLID);
+  if (pts.size() == 1) {
+    if (cap == PS_ENDCAP_ROUND) contours.push_back(Circle(pts[0], width / 2.0));
+  } else if (!dashes.empty()) {
+    if (closed) pts.push_back(pts.front());
+    std::vector<double> lengths;
+    for (int d : dashes) lengths.push_back(static_cast<double>(d) * width);
+    for (const auto& dash : Dashes(pts, lengths)) WideStroke(dash, false, width, cap, join, contours);
+  } else {
+    WideStroke(pts, closed, width, cap, join, contours);
+  }
+  FillContours(painter, contours, WINDING);
+}
+
+}  // namespace uao::gdi
