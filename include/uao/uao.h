@@ -1,12 +1,22 @@
 // Everything a host needs, in one include: <uao/uao.h>.
 // Each layer's public headers, bottom up; a layer adds its headers here when it gains them.
+// Headers a layer keeps for its own files (font caches, window objects) stay out.
 #pragma once
 
-#include "platform/win/gdi_constants.h"
-#include "platform/win/global_memory.h"
-#include "platform/win/messages.h"
-#include "platform/win/types.h"
+#include "platform/win/windows.h"
 
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+
+#include "platform/user/message_queue.h"
+#include "platform/user/window.h"
+
+#include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/file.h"
 #include "platform/afx/geometry.h"
+#include "platform/afx/mbstring.h"
 #include "platform/afx/object.h"
+#include "platform/afx/oblist.h"
 #include "platform/afx/string.h"
