@@ -1,0 +1,7 @@
+#include "host_bindings/codecs/error.h"
+
+namespace uao::codecs {
+
+void Fail(const std::string& message) { throw CodecError(message); }
+
+}  // namespace uao::codecs

@@ -1,0 +1,171 @@
+#include "host_bindings/codecs/image_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "host_bindings/codecs/codec_internal.h"
+#include "host_bindings/codecs/error.h"
+
+namespace uao::codecs {
+
+namespace {
+
+// Files beyond this are refused before they are read: no picture within the caps is larger.
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 31;
+
+DibHandle Decode(Bytes file, ImageFormat format, const ReadLimits& limits) {
+  switch (format) {
+    case ImageFormat::kBmp:
+      return DecodeBmp(file, limits.maxPixels);
+    case ImageFormat::kPng:
+      return DecodePng(file, limits.maxPixels);
+    case ImageFormat::kJpeg:
+      return DecodeJpeg(file, limits.maxPixels);
+    case ImageFormat::kTiff:
+      return DecodeTiff(file, limits.maxPixels);
+    case ImageFormat::kUnknown:
+      break;
+  }
+  Fail("not a BMP, PNG, JPEG or TIFF file");
+}
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  if (path == nullptr || *path == '\0') Fail("no file name");
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) Fail(std::string(path) + ": cannot open: " + std::strerror(errno));
+  auto size = static_cast<uint64_t>(in.tellg());
+  if (size > kMaxFileBytes) Fail(std::string(path) + ": file of " + std::to_string(size) + " bytes is too large");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    Fail(std::string(path) + ": cannot read");
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> Encode(HGLOBAL dib, ImageFormat format, int jpegQuality) {
+  if (format == ImageFormat::kBmp) {
+    LockedDib locked(dib);
+    return EncodeBmp(locked.bytes, locked.layout);
+  }
+  PlainDib plain(dib);
+  switch (format) {
+    case ImageFormat::kPng:
+      return EncodePng(plain);
+    case ImageFormat::kJpeg:
+      return EncodeJpeg(plain, jpegQuality);
+    case ImageFormat::kTiff:
+      return EncodeTiff(plain);
+    default:
+      Fail("no writer for this format");
+  }
+}
+
+void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::string& name) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(name + ": cannot write: " + std::strerror(errno));
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) Fail(name + ": cannot write: " + std::strerror(errno));
+}
+
+}  // namespace
+
+ImageFormat SniffFormat(const void* data, size_t size) {
+  const auto* b = static_cast<const uint8_t*>(data);
+  if (b == nullptr || size < 4) return ImageFormat::kUnknown;
+  if (b[0] == 'B' && b[1] == 'M') return ImageFormat::kBmp;
+  if (b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return ImageFormat::kPng;
+  if (b[0] == 0xFF && b[1] == 0xD8) return ImageFormat::kJpeg;
+  if ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) ||
+      (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42)) {
+    return ImageFormat::kTiff;
+  }
+  return ImageFormat::kUnknown;
+}
+
+HGLOBAL ReadImage(const void* data, size_t size, ImageFormat format, std::string* why, const ReadLimits& limits) {
+  try {
+    if (data == nullptr && size != 0) Fail("no data");
+    return Decode(Bytes(static_cast<const uint8_t*>(data), size), format, limits).Release();
+  } catch (const CodecError& e) {
+    if (why != nullptr) *why = e.what();
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) *why = "out of memory";
+    return nullptr;
+  }
+}
+
+HGLOBAL ReadImage(const void* data, size_t size, std::string* why, const ReadLimits& limits) {
+  return ReadImage(data, size, SniffFormat(data, size), why, limits);
+}
+
+HGLOBAL ReadImageFile(const char* path, std::string* why, const ReadLimits& limits) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadFile(path);
+  } catch (const CodecError& e) {
+    if (why != nullptr) *why = e.what();
+    return nullptr;
+  }
+  HGLOBAL dib = ReadImage(bytes.data(), bytes.size(), why, limits);
+  if (dib == nullptr && why != nullptr) *why = std::string(path) + ": " + *why;
+  return dib;
+}
+
+bool WriteImage(HGLOBAL dib, ImageFormat format, std::vector<uint8_t>* out, std::string* why, int jpegQuality) {
+  try {
+    *out = Encode(dib, format, jpegQuality);
+    return true;
+  } catch (const CodecError& e) {
+    if (why != nullptr) *why = e.what();
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) *why = "out of memory";
+  }
+  return false;
+}
+
+bool WriteImageFile(HGLOBAL dib, ImageFormat format, const char* path, std::string* why, int jpegQuality) {
+  std::vector<uint8_t> bytes;
+  if (!WriteImage(dib, format, &bytes, why, jpegQuality)) return false;
+  std::string name = path != nullptr ? path : "";
+  std::string temp = name + ".XXXXXX";
+  int fd = -1;
+  try {
+    if (name.empty()) Fail("no file name");
+    fd = ::mkstemp(temp.data());
+    if (fd < 0) Fail(name + ": cannot create a temporary file: " + std::strerror(errno));
+    // mkstemp makes the file private; the picture gets the permissions of any new file.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    WriteAll(fd, bytes, name);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) Fail(name + ": cannot write: " + std::strerror(errno));
+    if (::rename(temp.c_str(), name.c_str()) != 0) Fail(name + ": cannot rename: " + std::strerror(errno));
+    return true;
+  } catch (const CodecError& e) {
+    if (fd >= 0) ::close(fd);
+    if (!name.empty()) ::unlink(temp.c_str());
+    if (why != nullptr) *why = e.what();
+    return false;
+  }
+}
+
+int32_t PelsPerMeterFromInch(double dpi) { return static_cast<int32_t>(std::lround(dpi * 10000.0 / 254.0)); }
+int32_t PelsPerMeterFromCm(double dpcm) { return static_cast<int32_t>(std::lround(dpcm * 100.0)); }
+
+}  // namespace uao::codecs
