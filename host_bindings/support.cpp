@@ -21,8 +21,8 @@ namespace {
 
 // Exact arithmetic for the hit test: coordinate differences need 33 bits, their products 66,
 // and the final comparison multiplies two such products, which needs 256 bits.
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 Uint128;
+__extension__ using Int128 = __int128;
+__extension__ using Uint128 = unsigned __int128;
 
 struct Uint256 {
   Uint128 hi;

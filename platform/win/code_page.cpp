@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -337,7 +338,7 @@ int CopyOut(const std::basic_string<Char>& text, Char* out, int outSize) {
   const int length = static_cast<int>(text.size());
   if (outSize == 0) return length;
   if (length > outSize) return 0;
-  std::memcpy(out, text.data(), text.size() * sizeof(Char));
+  std::copy(text.begin(), text.end(), out);
   return length;
 }
 
