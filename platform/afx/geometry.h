@@ -14,12 +14,17 @@ class CRect;
 
 class CPoint : public POINT {
  public:
-  CPoint() : POINT{0, 0} {}
-  CPoint(int initX, int initY) : POINT{initX, initY} {}
-  CPoint(POINT initPt) : POINT(initPt) {}
-  explicit CPoint(SIZE initSize) : POINT{initSize.cx, initSize.cy} {}
+  CPoint() : CPoint(0, 0) {}
+  // Members are assigned rather than initialised through the base: the static analyser does not
+  // follow aggregate initialisation of a base class and would report them as unset.
+  CPoint(int initX, int initY) {
+    x = initX;
+    y = initY;
+  }
+  CPoint(POINT initPt) : CPoint(initPt.x, initPt.y) {}
+  explicit CPoint(SIZE initSize) : CPoint(initSize.cx, initSize.cy) {}
   // The low word is x, the high word y, both signed (as in mouse-message coordinates).
-  explicit CPoint(DWORD dwPoint) : POINT{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))} {}
+  explicit CPoint(DWORD dwPoint) : CPoint(static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))) {}
 
   void Offset(int xOffset, int yOffset) {
     x += xOffset;
@@ -46,11 +51,14 @@ class CPoint : public POINT {
 
 class CSize : public SIZE {
  public:
-  CSize() : SIZE{0, 0} {}
-  CSize(int initCX, int initCY) : SIZE{initCX, initCY} {}
-  CSize(SIZE initSize) : SIZE(initSize) {}
-  explicit CSize(POINT initPt) : SIZE{initPt.x, initPt.y} {}
-  explicit CSize(DWORD dwSize) : SIZE{static_cast<SHORT>(LOWORD(dwSize)), static_cast<SHORT>(HIWORD(dwSize))} {}
+  CSize() : CSize(0, 0) {}
+  CSize(int initCX, int initCY) {
+    cx = initCX;
+    cy = initCY;
+  }
+  CSize(SIZE initSize) : CSize(initSize.cx, initSize.cy) {}
+  explicit CSize(POINT initPt) : CSize(initPt.x, initPt.y) {}
+  explicit CSize(DWORD dwSize) : CSize(static_cast<SHORT>(LOWORD(dwSize)), static_cast<SHORT>(HIWORD(dwSize))) {}
 
   bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
   bool operator!=(SIZE size) const { return !(*this == size); }
@@ -74,12 +82,17 @@ class CSize : public SIZE {
 
 class CRect : public RECT {
  public:
-  CRect() : RECT{0, 0, 0, 0} {}
-  CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-  CRect(const RECT& srcRect) : RECT(srcRect) {}
-  CRect(const RECT* lpSrcRect) : RECT(*lpSrcRect) {}
-  CRect(POINT point, SIZE size) : RECT{point.x, point.y, point.x + size.cx, point.y + size.cy} {}
-  CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+  CRect() : CRect(0, 0, 0, 0) {}
+  CRect(int l, int t, int r, int b) {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
+  CRect(const RECT& srcRect) : CRect(srcRect.left, srcRect.top, srcRect.right, srcRect.bottom) {}
+  CRect(const RECT* lpSrcRect) : CRect(*lpSrcRect) {}
+  CRect(POINT point, SIZE size) : CRect(point.x, point.y, point.x + size.cx, point.y + size.cy) {}
+  CRect(POINT topLeft, POINT bottomRight) : CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y) {}
 
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }

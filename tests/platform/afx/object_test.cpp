@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "platform/afx/archive.h"
@@ -132,7 +131,8 @@ TEST(ExtensionModule, ClassesAreFoundOnlyWhileTheModuleIsRegistered) {
   EXPECT_EQ(CRuntimeClass::FromName("CPluginA"), nullptr);
   EXPECT_EQ(CRuntimeClass::FromName("COtherModule"), RUNTIME_CLASS(COtherModule));
 
-  auto* library = new CDynLinkLibrary(module);
+  // AfxTermExtensionModule deletes it, which the analyser cannot follow.
+  auto* library = new CDynLinkLibrary(module);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
   EXPECT_TRUE(IsLive(library));
   EXPECT_EQ(library->m_hModule, plugin);
   EXPECT_EQ(CRuntimeClass::FromName("CPluginA"), RUNTIME_CLASS(CPluginA));
@@ -156,7 +156,8 @@ TEST(ExtensionModule, ModuleHandlesNameLoadedBinaries) {
   HINSTANCE self = uao::afx::ModuleHandleFromAddress(&first);
   ASSERT_NE(self, nullptr);
   EXPECT_EQ(uao::afx::ModuleHandleFromAddress(&second), self);
-  EXPECT_NE(uao::afx::ModuleHandleFromAddress(reinterpret_cast<const void*>(&std::strlen)), self);
+  // The C library's standard output stream lives in the C library, another binary.
+  EXPECT_NE(uao::afx::ModuleHandleFromAddress(stdout), self);
   EXPECT_EQ(uao::afx::ModuleHandleFromAddress(nullptr), nullptr);
 }
 
