@@ -1,0 +1,116 @@
+#include "platform/afx/dc.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/gdi_object.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// A memory DC with a 4 x 3 colour bitmap, as annotation drawing uses them.
+class DcTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    live_ = uao::gdi::LiveObjectCount();
+    ASSERT_TRUE(dc_.CreateCompatibleDC(nullptr));
+    CDC screen;
+    screen.Attach(uao::gdi::ScreenDC());
+    ASSERT_TRUE(bitmap_.CreateCompatibleBitmap(&screen, 4, 3));
+    screen.Detach();
+    old_bitmap_ = dc_.SelectObject(&bitmap_);
+    dc_.FillSolidRect(0, 0, 4, 3, RGB(255, 255, 255));
+  }
+  void TearDown() override {
+    dc_.SelectObject(old_bitmap_);
+    bitmap_.DeleteObject();
+    dc_.DeleteDC();
+    CGdiObject::DeleteTempMap();
+    EXPECT_EQ(uao::gdi::LiveObjectCount(), live_);
+  }
+  size_t live_ = 0;
+  CDC dc_;
+  CBitmap bitmap_;
+  CBitmap* old_bitmap_ = nullptr;
+};
+
+TEST_F(DcTest, SelectObjectReturnsThePreviousWrapper) {
+  CPen pen(PS_SOLID, 1, kRed);
+  CPen* old = dc_.SelectObject(&pen);
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->m_hObject, GetStockObject(BLACK_PEN));
+  EXPECT_EQ(dc_.SelectObject(old), &pen);
+  CGdiObject* stock = dc_.SelectStockObject(NULL_BRUSH);
+  EXPECT_EQ(stock->m_hObject, GetStockObject(WHITE_BRUSH));
+  dc_.SelectObject(stock);
+}
+
+TEST_F(DcTest, DrawsThroughTheWrappedContext) {
+  CPen pen(PS_SOLID, 1, kRed);
+  CBrush brush(RGB(0, 0, 0));
+  CPen* old_pen = dc_.SelectObject(&pen);
+  CBrush* old_brush = dc_.SelectObject(&brush);
+  int saved = dc_.SaveDC();
+  dc_.SetROP2(R2_NOT);
+  EXPECT_TRUE(dc_.RestoreDC(saved));
+  dc_.Rectangle(0, 0, 3, 3);
+  dc_.SelectObject(old_brush);
+  dc_.SelectObject(old_pen);
+  EXPECT_EQ(dc_.GetPixel(0, 0), kRed);
+  EXPECT_EQ(dc_.GetPixel(1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(dc_.GetPixel(3, 1), RGB(255, 255, 255));
+}
+
+TEST_F(DcTest, SizeConversionUsesAbsoluteExtentsAndRounds) {
+  dc_.SetMapMode(MM_ANISOTROPIC);
+  dc_.SetWindowExt(3, 2);
+  dc_.SetViewportExt(-2, -1);
+  CSize size(5, -3);
+  dc_.LPtoDP(&size);
+  EXPECT_EQ(size.cx, 3);   // 10/3 = 3.33
+  EXPECT_EQ(size.cy, -2);  // -1.5 rounds away from zero
+  CRect rect(3, 2, 6, 4);
+  dc_.LPtoDP(&rect);
+  EXPECT_EQ(rect.left, -2);
+  EXPECT_EQ(rect.bottom, -2);
+}
+
+TEST_F(DcTest, RegionsAndClipping) {
+  CRgn a, b;
+  a.CreateRectRgn(0, 0, 2, 3);
+  b.CreateRectRgn(1, 0, 4, 1);
+  EXPECT_EQ(a.CombineRgn(&a, &b, RGN_OR), COMPLEXREGION);
+  dc_.SelectClipRgn(&a);
+  dc_.PatBlt(0, 0, 4, 3, BLACKNESS);
+  EXPECT_EQ(dc_.GetPixel(3, 0), RGB(0, 0, 0));
+  EXPECT_EQ(dc_.GetPixel(3, 2), CLR_INVALID);  // outside the clip
+  dc_.SelectClipRgn(nullptr);
+  EXPECT_EQ(dc_.GetPixel(3, 2), RGB(255, 255, 255));
+  CRect box;
+  EXPECT_EQ(dc_.GetClipBox(&box), SIMPLEREGION);
+  EXPECT_EQ(box, CRect(0, 0, 4, 3));
+}
+
+TEST(CGdiObjectTest, AttachDetachAndFromHandle) {
+  HBRUSH handle = CreateSolidBrush(kRed);
+  {
+    CBrush brush;
+    brush.Attach(handle);
+    EXPECT_EQ(CGdiObject::FromHandle(handle), &brush);
+    EXPECT_EQ(brush.Detach(), handle);
+  }
+  EXPECT_EQ(GetObjectType(handle), static_cast<DWORD>(OBJ_BRUSH));  // detached: not deleted
+  LOGBRUSH lb{};
+  CBrush* temporary = CBrush::FromHandle(handle);
+  EXPECT_EQ(temporary->GetLogBrush(&lb), static_cast<int>(sizeof lb));
+  EXPECT_EQ(lb.lbColor, kRed);
+  CGdiObject::DeleteTempMap();
+  EXPECT_EQ(GetObjectType(handle), static_cast<DWORD>(OBJ_BRUSH));  // temporaries own nothing
+  {
+    CBrush owner;
+    owner.Attach(handle);
+  }
+  EXPECT_EQ(GetObjectType(handle), 0u);
+}
+
+}  // namespace
