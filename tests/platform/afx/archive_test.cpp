@@ -184,6 +184,19 @@ TEST(ArchivePrimitives, WrongDirectionIsRefused) {
   EXPECT_EQ(LoadCause(Hex("00"), [](CArchive& ar) { ar << BYTE{1}; }), CArchiveException::readOnly);
 }
 
+TEST(ArchivePrimitives, TextLinesEndAtLineFeedsWithoutTheirCarriageReturn) {
+  Bytes bytes = Store([](CArchive& ar) { ar.WriteString("one\r\ntwo\nthree"); });
+  EXPECT_EQ(bytes, Ascii("one\r\ntwo\nthree"));
+  Load(bytes, [](CArchive& ar) {
+    CString line;
+    for (const char* expected : {"one", "two", "three"}) {
+      ASSERT_TRUE(ar.ReadString(line));
+      EXPECT_STREQ(line, expected);
+    }
+    EXPECT_FALSE(ar.ReadString(line));
+  });
+}
+
 struct CountCase {
   DWORD_PTR count;
   const char* hex;
