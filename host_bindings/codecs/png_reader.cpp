@@ -24,16 +24,24 @@ struct PngJob {
   const uint8_t* data = nullptr;
   size_t size = 0;
   size_t pos = 0;
-  char message[160] = "";
+  char message[320] = "";
+  char warning[160] = "";  // the last warning, which often says what the error is about
 };
 
 void OnPngError(png_structp png, png_const_charp text) {
   auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
-  std::snprintf(job->message, sizeof job->message, "%s", text);
+  if (job->warning[0] != '\0') {
+    std::snprintf(job->message, sizeof job->message, "%s (%s)", text, job->warning);
+  } else {
+    std::snprintf(job->message, sizeof job->message, "%s", text);
+  }
   png_longjmp(png, 1);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+void OnPngWarning(png_structp png, png_const_charp text) {
+  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  std::snprintf(job->warning, sizeof job->warning, "%s", text);
+}
 
 void OnPngRead(png_structp png, png_bytep out, size_t count) {
   auto* job = static_cast<PngJob*>(png_get_io_ptr(png));

@@ -133,6 +133,21 @@ void ReadResolution(TIFF* tif, BITMAPINFOHEADER* header) {
   }
 }
 
+// libtiff reads the first directory without its link to the next one, so a file cut inside
+// that link would pass; the whole directory must be present.
+void CheckFirstDirectory(Bytes file) {
+  bool little = file[0] == 'I';
+  auto read = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint32_t{file[at + (little ? i : bytes - 1 - i)]} << (8 * i);
+    return v;
+  };
+  uint64_t offset = read(4, 4);
+  if (offset + 2 > file.size()) Fail("TIFF: file ends before the first directory");
+  uint64_t end = offset + 2 + uint64_t{read(static_cast<size_t>(offset), 2)} * 12 + 4;
+  if (end > file.size()) Fail("TIFF: file ends inside the first directory");
+}
+
 }  // namespace
 
 DibHandle DecodeTiff(Bytes file, uint64_t maxPixels) {
@@ -140,9 +155,11 @@ DibHandle DecodeTiff(Bytes file, uint64_t maxPixels) {
                            (file[0] == 'M' && file[1] == 'M' && file[2] == 0 && file[3] == 42))) {
     Fail("not a TIFF file (no II*/MM* signature)");
   }
+  CheckFirstDirectory(file);
   TiffStream stream(file);
   TiffHandle tiff = stream.Open("r", maxPixels);
   TIFF* tif = tiff.get();
+  if (!stream.error.empty()) FailTiff(stream, "");
   TiffPage page;
   if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &page.width) != 1 ||
       TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &page.height) != 1) {

@@ -75,7 +75,11 @@ int OnError(TIFF*, void* data, const char* module, const char* fmt, va_list ap) 
 }
 
 int OnWarning(TIFF*, void* data, const char* module, const char* fmt, va_list ap) {
-  static_cast<TiffStream*>(data)->warning = Format(module, fmt, ap);
+  auto* s = static_cast<TiffStream*>(data);
+  std::string warning = Format(module, fmt, ap);
+  // libtiff drops a tag whose value lies past the end of the file and goes on; that file is
+  // truncated, and is refused like any other truncated file. Other warnings are ignored.
+  if (s->error.empty() && warning.find("IO error") != std::string::npos) s->error = warning;
   return 1;
 }
 

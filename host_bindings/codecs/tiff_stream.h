@@ -27,8 +27,7 @@ class TiffStream {
   // allocations beyond what `maxPixels` pictures need.
   TiffHandle Open(const char* mode, uint64_t maxPixels);
 
-  std::string error;    // the first error libtiff reported
-  std::string warning;  // the last warning, kept only to explain a failure
+  std::string error;  // the first error libtiff reported
 
   Bytes input;
   std::vector<uint8_t>* output = nullptr;
