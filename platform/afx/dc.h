@@ -2,9 +2,11 @@
 // conversions are read from m_hAttribDC, and mapping changes go to both.
 #pragma once
 
+#include "platform/afx/font.h"
 #include "platform/afx/gdi_object.h"
 #include "platform/afx/geometry.h"
 #include "platform/afx/object.h"
+#include "platform/afx/string.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/gdi_constants.h"
 #include "platform/win/types.h"
@@ -145,6 +147,28 @@ class CDC : public CObject {
   COLORREF GetPixel(POINT p) const { return ::GetPixel(m_hDC, p.x, p.y); }
   COLORREF SetPixel(int x, int y, COLORREF color) { return ::SetPixel(m_hDC, x, y, color); }
   COLORREF SetPixel(POINT p, COLORREF color) { return ::SetPixel(m_hDC, p.x, p.y, color); }
+
+  // Text. Output goes to m_hDC; measuring and the text attributes read m_hAttribDC, and the
+  // alignment is set on both.
+  CFont* SelectObject(CFont* font) { return CFont::FromHandle(static_cast<HFONT>(Select(font))); }
+  CFont* GetCurrentFont() const;
+  int DrawText(LPCSTR text, int count, LPRECT rect, UINT format);
+  int DrawText(const CString& text, LPRECT rect, UINT format);
+  BOOL TextOut(int x, int y, LPCSTR text, int count);
+  BOOL TextOut(int x, int y, const CString& text);
+  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, INT* dx);
+  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, INT* dx);
+  CSize GetTextExtent(LPCSTR text, int count) const;
+  CSize GetTextExtent(const CString& text) const;
+  CSize GetOutputTextExtent(LPCSTR text, int count) const;
+  CSize GetOutputTextExtent(const CString& text) const;
+  BOOL GetTextMetrics(TEXTMETRICA* metrics) const;
+  BOOL GetOutputTextMetrics(TEXTMETRICA* metrics) const;
+  int GetTextFace(int count, LPSTR face) const;
+  int GetTextFace(CString& face) const;
+  UINT SetTextAlign(UINT flags);
+  UINT GetTextAlign() const;
+  // End of the text members.
 
  private:
   HGDIOBJ Select(CGdiObject* object) { return SelectObject(object ? object->m_hObject : nullptr); }

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/font_object.h"
 #include "platform/gdi/gdi.h"
 
 namespace uao::gdi {
@@ -103,8 +104,15 @@ GdiObject* StockObject(int id) {
   auto it = stock.find(id);
   if (it != stock.end()) return it->second;
   GdiObject* object = MakeStock(id);
-  if (object) stock[id] = object;
-  return object;
+  if (object) {
+    stock[id] = object;
+    return object;
+  }
+  // A static link can drop the stock fonts' initialiser when a program uses no text call, so
+  // the fonts are made on the first request that misses them.
+  RegisterStockFonts();
+  it = stock.find(id);
+  return it != stock.end() ? it->second : nullptr;
 }
 
 void RegisterStockObject(int id, GdiObject* object) {

@@ -25,9 +25,11 @@ struct Queue {
   POINT cursor{};
 };
 
+// Never destroyed: objects with static storage may still post or destroy windows after the
+// thread's own objects are gone.
 Queue& ThisQueue() {
-  thread_local Queue queue;
-  return queue;
+  thread_local auto* queue = new Queue;
+  return *queue;
 }
 
 DWORD Now() {

@@ -19,9 +19,10 @@ struct Registry {
   ATOM nextAtom = kFirstAtom;
 };
 
+// Never destroyed, like the window table, so that windows destroyed at exit find their class.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static auto* registry = new Registry;
+  return *registry;
 }
 
 bool IsAtom(LPCSTR nameOrAtom) { return reinterpret_cast<uintptr_t>(nameOrAtom) <= 0xFFFF; }

@@ -25,9 +25,11 @@ struct Table {
   std::deque<size_t> freeSlots;
 };
 
+// Never destroyed: windows of objects with static storage are destroyed at exit, after the
+// statics of this file would be.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static auto* table = new Table;
+  return *table;
 }
 
 HWND MakeHandle(size_t index, uint32_t generation) {

@@ -34,22 +34,22 @@ LRESULT QueueTestProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class ScriptedInput : public uao::user::InputSource {
  public:
   bool Poll(MSG& msg) override {
-    if (!ready_ || script_.empty()) return false;
-    msg = script_.front();
-    script_.pop_front();
+    if (!ready || script.empty()) return false;
+    msg = script.front();
+    script.pop_front();
     return true;
   }
   bool Wait() override {
-    ++waits_;
-    if (script_.empty()) return false;
-    ready_ = true;
+    ++waits;
+    if (script.empty()) return false;
+    ready = true;
     return true;
   }
 
-  std::deque<MSG> script_;
+  std::deque<MSG> script;
   // Input arrives only after the first wait, like real input that is not there yet.
-  bool ready_ = false;
-  int waits_ = 0;
+  bool ready = false;
+  int waits = 0;
 };
 
 class MessageQueueTest : public ::testing::Test {
@@ -149,7 +149,7 @@ TEST_F(MessageQueueTest, GetMessageReturnsQuitWhenNoInputWillCome) {
 
 TEST_F(MessageQueueTest, InputComesAfterPostedMessagesAndIsDispatched) {
   ScriptedInput input;
-  input.script_ = {MSG{w1_, WM_USER + 5, 50, 0, 1234, {5, -3}}, MSG{w2_, WM_USER + 6, 60, 0, 1300, {6, 7}}};
+  input.script = {MSG{w1_, WM_USER + 5, 50, 0, 1234, {5, -3}}, MSG{w2_, WM_USER + 6, 60, 0, 1300, {6, 7}}};
   uao::user::SetInputSource(&input);
   PostMessageA(w2_, WM_USER + 4, 40, 0);
 
@@ -164,15 +164,16 @@ TEST_F(MessageQueueTest, InputComesAfterPostedMessagesAndIsDispatched) {
     }
   }
   std::vector<WPARAM> order;
+  order.reserve(g_dispatched.size());
   for (const MSG& d : g_dispatched) order.push_back(d.wParam);
   EXPECT_EQ(order, (std::vector<WPARAM>{40, 50, 70, 60}));
-  EXPECT_EQ(input.waits_, 2);
+  EXPECT_EQ(input.waits, 2);
 }
 
 TEST_F(MessageQueueTest, MessagesOfDestroyedWindowsAreDropped) {
   ScriptedInput input;
-  input.script_ = {MSG{w1_, WM_USER + 8, 0, 0, 0, {}}};
-  input.ready_ = true;
+  input.script = {MSG{w1_, WM_USER + 8, 0, 0, 0, {}}};
+  input.ready = true;
   uao::user::SetInputSource(&input);
   PostMessageA(w1_, WM_USER + 9, 0, 0);
   PostMessageA(w2_, WM_USER + 9, 9, 0);

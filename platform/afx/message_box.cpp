@@ -1,0 +1,63 @@
+#include "platform/afx/message_box.h"
+
+#include <utility>
+
+#include "platform/afx/win_app.h"
+#include "platform/afx/wnd.h"
+
+namespace {
+
+std::vector<uao::MessageBoxRecord>& Record() {
+  static auto* record = new std::vector<uao::MessageBoxRecord>;
+  return *record;
+}
+
+uao::MessageBoxSink& CurrentSink() {
+  static auto* sink = new uao::MessageBoxSink;
+  return *sink;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  const int unattended = uao::UnattendedAnswer(uType);
+  if (unattended == 0) return 0;
+  const CString text(lpText != nullptr ? lpText : "");
+  const CString caption(lpCaption != nullptr ? lpCaption : "Error");
+  if (const uao::MessageBoxSink& sink = CurrentSink()) return sink(hWnd, text, caption, uType);
+  Record().push_back({hWnd, text, caption, uType});
+  return unattended;
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
+  if (CWinApp* app = AfxGetApp()) return app->DoMessageBox(lpszText, nType, nIDHelp);
+  CWnd* owner = CWnd::GetSafeOwner();
+  return MessageBoxA(owner != nullptr ? owner->m_hWnd : nullptr, lpszText, AfxGetAppName(), nType);
+}
+
+namespace uao {
+
+MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+
+const std::vector<MessageBoxRecord>& RecordedMessageBoxes() { return Record(); }
+
+void ClearRecordedMessageBoxes() { Record().clear(); }
+
+int UnattendedAnswer(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OK:
+      return IDOK;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+      return IDCANCEL;
+    case MB_YESNO:
+      return IDNO;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace uao
