@@ -108,7 +108,7 @@ void ReadRgba(TIFF* tif, const TiffStream& stream, const TiffPage& page, uint8_t
   for (uint32_t y = 0; y < page.height; ++y) {
     uint8_t* row = DibRow(block, layout, y);
     const uint32_t* src = raster.data() + size_t{y} * page.width;
-    for (uint32_t x = 0; x < page.width; ++x) {
+    for (size_t x = 0; x < page.width; ++x) {
       uint32_t p = src[x];
       uint32_t rest = 255 - TIFFGetA(p);
       row[3 * x] = static_cast<uint8_t>(std::min<uint32_t>(255, TIFFGetB(p) + rest));
@@ -167,6 +167,18 @@ DibHandle DecodeTiff(Bytes file, uint64_t maxPixels) {
   }
   if (page.width == 0 || page.height == 0) Fail("TIFF: empty page");
   CheckDimensions(page.width, page.height, maxPixels);
+  // libtiff sizes its tile buffer from the tile tags alone, so a tile may not be larger than the
+  // page rounded up to the tile grid of 16.
+  if (TIFFIsTiled(tif) != 0) {
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+    if (uint64_t{tileWidth} > uint64_t{page.width} + 15 || uint64_t{tileLength} > uint64_t{page.height} + 15) {
+      Fail("TIFF: tile of " + std::to_string(tileWidth) + " x " + std::to_string(tileLength) +
+           " is larger than the page");
+    }
+  }
   TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &page.bitsPerSample);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &page.samples);
   TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &page.orientation);
