@@ -1,0 +1,43 @@
+// Reading and writing the raw fields of annotation records.
+//
+// A record read from a list entry must be complete: when the data ends inside its raw fields
+// the read raises CArchiveException::endOfFile, so a list reader keeps only whole
+// annotations. Inside a LenientRecords scope for an archive (the document sets one while it
+// reads its trailing prototype records) raw fields beyond the end of the data keep their
+// values instead, and the failure shows at the next count, string or tag.
+#pragma once
+
+#include "platform/afx/archive.h"
+#include "platform/win/types.h"
+
+namespace uao::annotations {
+
+// Marks an archive lenient for the scope's lifetime, on the calling thread.
+class LenientRecords {
+ public:
+  explicit LenientRecords(CArchive& ar);
+  ~LenientRecords();
+  LenientRecords(const LenientRecords&) = delete;
+  LenientRecords& operator=(const LenientRecords&) = delete;
+
+  static bool IsLenient(const CArchive& ar);
+
+ private:
+  const CArchive* m_pArchive;
+  bool m_bWasLenient;
+};
+
+// Writes or reads `size` raw bytes at `field`, by the archive's direction.
+void SerializeRaw(CArchive& ar, void* field, UINT size);
+
+template <typename T>
+void SerializeField(CArchive& ar, T& field) {
+  SerializeRaw(ar, &field, sizeof(T));
+}
+
+// Raises CArchiveException::endOfFile when the archive holds fewer than `bytes` more bytes.
+// Sizes read from the data are checked with it before anything is allocated. The archive's
+// file must know its length (disk and memory files do).
+void RequireBytesLeft(CArchive& ar, ULONGLONG bytes);
+
+}  // namespace uao::annotations
