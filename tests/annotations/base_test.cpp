@@ -155,17 +155,7 @@ TEST(CUAOTest, DefaultObjectStoresItsDefaults) {
 
 TEST(CUAOTest, RecordCutInsideItsFieldsRaisesEndOfFile) {
   CUAO full;
-  const Bytes record = Store(full);
-  for (size_t size = 0; size < record.size(); ++size) {
-    CUAO a;
-    const Bytes cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(size));
-    try {
-      Load(a, cut);
-      ADD_FAILURE() << "no exception at " << size << " bytes";
-    } catch (const CArchiveException& e) {
-      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << size;
-    }
-  }
+  uao::annotations::testing::ExpectEveryCutRaisesEndOfFile([] { return std::make_unique<CUAO>(); }, Store(full));
 }
 
 TEST(CUAOTest, LenientRecordKeepsTheFieldsBeyondTheData) {

@@ -1,9 +1,13 @@
 #include "tests/annotations/record_bytes.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
 #include <stdexcept>
 
 #include "annotations/record.h"
 #include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 
 namespace uao::annotations::testing {
@@ -72,5 +76,35 @@ Bytes Store(CObject& object) {
 size_t Load(CObject& object, const Bytes& bytes) { return LoadFrom(object, bytes, false); }
 
 size_t LoadLenient(CObject& object, const Bytes& bytes) { return LoadFrom(object, bytes, true); }
+
+void ExpectEveryCutRaisesEndOfFile(const std::function<std::unique_ptr<CObject>()>& make, const Bytes& record) {
+  for (size_t size = 0; size < record.size(); ++size) {
+    const std::unique_ptr<CObject> object = make();
+    const Bytes cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(size));
+    try {
+      Load(*object, cut);
+      ADD_FAILURE() << "no exception with " << size << " of " << record.size() << " bytes";
+      return;
+    } catch (const CArchiveException& e) {
+      if (e.m_cause != CArchiveException::endOfFile) {
+        ADD_FAILURE() << "cause " << e.m_cause << " with " << size << " bytes";
+        return;
+      }
+    }
+  }
+}
+
+Bytes U32(DWORD value) {
+  return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+          static_cast<BYTE>(value >> 24)};
+}
+
+Bytes ArString(std::string_view text) {
+  if (text.size() >= 0xFF) throw std::invalid_argument("long strings have a longer prefix");
+  Bytes out(text.size() + 1);
+  out[0] = static_cast<BYTE>(text.size());
+  std::memcpy(out.data() + 1, text.data(), text.size());
+  return out;
+}
 
 }  // namespace uao::annotations::testing

@@ -2,6 +2,8 @@
 // bytes written by hand.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +24,13 @@ Bytes Store(CObject& object);
 size_t Load(CObject& object, const Bytes& bytes);
 // The same inside a lenient-records scope.
 size_t LoadLenient(CObject& object, const Bytes& bytes);
+
+// Loading every proper prefix of `record` into a fresh object raises
+// CArchiveException::endOfFile (a gtest failure names the first prefix that does not).
+void ExpectEveryCutRaisesEndOfFile(const std::function<std::unique_ptr<CObject>()>& make, const Bytes& record);
+
+// A little-endian 32-bit value and an archive string of fewer than 255 bytes, for records.
+Bytes U32(DWORD value);
+Bytes ArString(std::string_view text);
 
 }  // namespace uao::annotations::testing
