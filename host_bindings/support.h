@@ -1,9 +1,47 @@
-// The support functions the annotations call: a line hit test, memory block copies and the
+// The support functions the annotations call: pictures as packed DIBs (opened from files,
+// drawn, stored in archives), a line hit test, the clock, memory block copies and the
 // localised texts of the string file.
 #pragma once
 
+#include "host_bindings/codecs/open_dib.h"
+#include "host_bindings/long_time.h"
 #include "platform/afx/string.h"
 #include "platform/win/types.h"
+
+class CArchive;
+
+// Draws the part (sx, sy, sw, sh) of the picture, counted from its top-left corner whatever
+// the order of its rows, stretched into (x, y, w, h) of the device context with the raster
+// operation, as StretchDIBits does. Nonzero when drawn; 0 for a null or invalid picture.
+BOOL StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int sx, int sy, int sw, int sh, DWORD rop);
+
+// A new palette of the picture's colour table (the entries its header counts); for a true-
+// colour picture without a table, the 6 x 6 x 6 colour cube of the standard palette. The
+// caller deletes it. Null for a null or invalid picture.
+HPALETTE CreateDibPalette(HGLOBAL dib);
+
+// A picture in an archive, as SaveDIBArchiveFile writes it and ReadDIBArchiveFile reads it:
+//   DWORD n    the number of bytes that follow; 0 when there is no picture
+//   n bytes    a BMP file: BITMAPFILEHEADER ("BM", bfSize = n, 0, 0, bfOffBits = 14 + the
+//              header, masks and colour table) followed by the packed DIB exactly as held
+//              (header, masks, colour table, pixel rows; not the block's slack beyond them)
+// The length prefix lets a reader step over a picture it cannot decode.
+constexpr DWORD kMaxArchivedDibBytes = (DWORD{1} << 30) + 4096;  // the largest picture the caps allow
+
+// Writes the picture at the archive's position. A null or invalid block, or one beyond
+// kMaxArchivedDibBytes, is written as n = 0 and FALSE is returned. The archive's exceptions
+// pass on.
+BOOL SaveDIBArchiveFile(HGLOBAL dib, CArchive& ar);
+
+// Reads one picture into a new block owned by the caller, and leaves the archive right
+// after the n bytes whatever they hold. A BMP file whose DIB is already plain (40-byte
+// header, uncompressed 1, 4, 8, 24 or 32 bits, bottom-up, pixels right after the table) is
+// taken byte for byte; any other BMP file is converted as OpenDIB converts it. Null when n
+// is 0, larger than kMaxArchivedDibBytes (the bytes are skipped, never held), larger than
+// the data left (the archive is then at its end), or the bytes are not a valid picture
+// within the caps; memory exhaustion also gives null. Failures of the archive's file other
+// than its end pass on as their exceptions.
+HGLOBAL ReadDIBArchiveFile(CArchive& ar);
 
 // Nonzero when the point (x, y) lies on the line from (left, top) to (right, bottom) of *line
 // drawn penWidth wide: when its distance from that segment is at most half the pen width, and

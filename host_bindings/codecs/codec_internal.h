@@ -79,6 +79,9 @@ class PlainDib {
   explicit PlainDib(HGLOBAL dib);
   const uint8_t* Row(uint32_t y) const { return DibRow(bytes_, layout_, y); }
   const RGBQUAD* Colors() const { return DibColors(bytes_, layout_); }
+  // The block's start (header and table) and its pixel rows as stored.
+  const uint8_t* Data() const { return bytes_; }
+  const uint8_t* Bits() const { return bytes_ + layout_.pixelOffset; }
   const DibLayout& Layout() const { return layout_; }
   const BITMAPINFOHEADER& Header() const { return *reinterpret_cast<const BITMAPINFOHEADER*>(bytes_); }
 

@@ -1,0 +1,164 @@
+// The pixel operations of the image object: scaling, grey conversion, copying, combining
+// through a mask and clearing.
+#include <algorithm>
+#include <vector>
+
+#include "host_bindings/image.h"
+#include "host_bindings/image_internal.h"
+#include "platform/gdi/surface.h"
+#include "platform/win/global_memory.h"
+
+using uao::gdi::Surface;
+using namespace uao::image;
+
+namespace {
+
+// A rectangle in 64 bits, so that clipping arbitrary coordinates cannot overflow.
+struct Span2D {
+  int64_t left, top, right, bottom;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+Span2D Intersect(const Span2D& a, const Span2D& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+Span2D Bounds(const Surface& s) { return {0, 0, s.Width(), s.Height()}; }
+
+Span2D FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool Inverted(const RECT* r) { return r != nullptr && (r->right < r->left || r->bottom < r->top); }
+
+}  // namespace
+
+int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
+  if (src == nullptr || src->surface_ == nullptr || surface_ == nullptr) return 0;
+  if (src == this) return 1;
+  const Surface& from = *src->surface_;
+  Surface& to = *surface_;
+  const PixelConverter convert(from, to);
+  const int64_t sw = from.Width(), sh = from.Height(), dw = to.Width(), dh = to.Height();
+  std::vector<int> columns(static_cast<size_t>(dw));
+  for (int64_t x = 0; x < dw; ++x) columns[static_cast<size_t>(x)] = static_cast<int>((2 * x + 1) * sw / (2 * dw));
+  std::vector<uint32_t> in(static_cast<size_t>(sw)), out(static_cast<size_t>(dw));
+  const Progress report(progress, first, last, to.Height());
+  int loaded = -1;
+  for (int y = 0; y < to.Height(); ++y) {
+    const auto sy = static_cast<int>((2 * int64_t{y} + 1) * sh / (2 * dh));
+    if (sy != loaded) {
+      from.ReadSpan(sy, 0, from.Width(), in.data());
+      loaded = sy;
+    }
+    for (size_t x = 0; x < out.size(); ++x) out[x] = convert(in[static_cast<size_t>(columns[x])]);
+    to.WriteSpan(y, 0, to.Width(), out.data());
+    if (!report.Row(y + 1)) return 0;
+  }
+  return 1;
+}
+
+int Vemo::ConvertTo256Gray(VemProgress progress, int first, int last) {
+  if (surface_ == nullptr) return 0;
+  if (TypeOf(*surface_) == 5) return 1;
+  const Surface& from = *surface_;
+  HGLOBAL block = NewImageBlock(8, from.Width(), from.Height(), nullptr, 0, static_cast<LONG>(GetDpmX()),
+                                static_cast<LONG>(GetDpmY()));
+  if (block == nullptr) return 0;
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+  auto grey = Surface::Wrap(reinterpret_cast<BITMAPINFOHEADER*>(bytes),
+                            bytes + sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  const GreyReader level(from);
+  std::vector<uint32_t> row(static_cast<size_t>(from.Width()));
+  const Progress report(progress, first, last, from.Height());
+  for (int y = 0; y < from.Height(); ++y) {
+    from.ReadSpan(y, 0, from.Width(), row.data());
+    for (uint32_t& v : row) v = level(v);
+    grey->WriteSpan(y, 0, from.Width(), row.data());
+    if (!report.Row(y + 1)) {
+      GlobalUnlock(block);
+      GlobalFree(block);
+      return 0;
+    }
+  }
+  GlobalUnlock(block);
+  Adopt(block);
+  return 1;
+}
+
+int Vemo::CopyRect(Vemo* src, POINT* at, RECT* srcRect, int mode) {
+  if (src == nullptr || src->surface_ == nullptr || surface_ == nullptr || mode != 0 || Inverted(srcRect)) return 0;
+  const Surface& from = *src->surface_;
+  Surface& to = *surface_;
+  const Span2D wanted = srcRect != nullptr ? FromRect(*srcRect) : Bounds(from);
+  const int64_t dx = (at != nullptr ? at->x : 0) - wanted.left;
+  const int64_t dy = (at != nullptr ? at->y : 0) - wanted.top;
+  // The source pixels whose places lie inside this image.
+  const Span2D target = Bounds(to);
+  const Span2D part = Intersect(Intersect(wanted, Bounds(from)),
+                                {target.left - dx, target.top - dy, target.right - dx, target.bottom - dy});
+  if (part.Empty()) return 1;
+  const PixelConverter convert(from, to);
+  const auto width = static_cast<int>(part.right - part.left);
+  const auto rows = static_cast<size_t>(part.bottom - part.top);
+  // Read everything first, so a copy within one image may overlap.
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * rows);
+  for (size_t r = 0; r < rows; ++r)
+    from.ReadSpan(static_cast<int>(part.top) + static_cast<int>(r), static_cast<int>(part.left), width,
+                  pixels.data() + r * static_cast<size_t>(width));
+  if (!convert.Identity())
+    for (uint32_t& v : pixels) v = convert(v);
+  for (size_t r = 0; r < rows; ++r)
+    to.WriteSpan(static_cast<int>(part.top + dy) + static_cast<int>(r), static_cast<int>(part.left + dx), width,
+                 pixels.data() + r * static_cast<size_t>(width));
+  return 1;
+}
+
+int Vemo::CombineImage(Vemo* background, Vemo* mask, POINT* at, RECT* part, VemProgress progress, int first, int last) {
+  if (background == nullptr || background->surface_ == nullptr || mask == nullptr || mask->surface_ == nullptr ||
+      surface_ == nullptr || Inverted(part))
+    return 0;
+  Surface& stamp = *surface_;
+  const Surface& page = *background->surface_;
+  const Surface& weights = *mask->surface_;
+  const int64_t ax = at != nullptr ? at->x : 0;
+  const int64_t ay = at != nullptr ? at->y : 0;
+  const Span2D area =
+      Intersect(Intersect(Intersect(part != nullptr ? FromRect(*part) : Bounds(stamp), Bounds(stamp)), Bounds(weights)),
+                {-ax, -ay, page.Width() - ax, page.Height() - ay});
+  if (area.Empty()) return 1;
+  const PixelMapper toStamp(stamp);
+  const PixelConverter pageToStamp(page, stamp);
+  const GreyReader level(weights);
+  const auto width = static_cast<int>(area.right - area.left);
+  const auto left = static_cast<int>(area.left);
+  std::vector<uint32_t> s(static_cast<size_t>(width)), p(s.size()), m(s.size());
+  const Progress report(progress, first, last, static_cast<int>(area.bottom - area.top));
+  for (auto y = static_cast<int>(area.top); y < area.bottom; ++y) {
+    stamp.ReadSpan(y, left, width, s.data());
+    page.ReadSpan(static_cast<int>(y + ay), static_cast<int>(left + ax), width, p.data());
+    weights.ReadSpan(y, left, width, m.data());
+    for (size_t i = 0; i < s.size(); ++i) {
+      const uint32_t w = level(m[i]);
+      if (w == 0) continue;
+      if (w == 255) {
+        s[i] = pageToStamp(p[i]);
+        continue;
+      }
+      const COLORREF a = stamp.PixelToColor(s[i]), b = page.PixelToColor(p[i]);
+      auto mix = [w](uint32_t x, uint32_t z) { return static_cast<BYTE>((x * (255 - w) + z * w + 127) / 255); };
+      s[i] = toStamp(
+          RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b))));
+    }
+    stamp.WriteSpan(y, left, width, s.data());
+    if (!report.Row(static_cast<int>(y - area.top + 1))) return 0;
+  }
+  return 1;
+}
+
+int Vemo::Clear(LONGLONG value) {
+  if (surface_ == nullptr) return 0;
+  const std::optional<uint32_t> pixel = PixelOfValue(*surface_, value);
+  if (!pixel) return 0;
+  std::vector<uint32_t> row(static_cast<size_t>(surface_->Width()), *pixel);
+  for (int y = 0; y < surface_->Height(); ++y) surface_->WriteSpan(y, 0, surface_->Width(), row.data());
+  return 1;
+}
