@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "platform/afx/dc.h"
+#include "platform/afx/resource_handle.h"
+#include "platform/gdi/bitmap_resource.h"
 
 namespace {
 
@@ -84,3 +86,7 @@ BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) {
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return dc ? Attach(::CreateCompatibleBitmap(dc->m_hDC, width, height)) : FALSE;
 }
+
+BOOL CBitmap::LoadBitmap(LPCSTR name) { return Attach(::LoadBitmapA(AfxFindResourceHandle(name, RT_BITMAP), name)); }
+
+BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCEA(static_cast<WORD>(id))); }

@@ -93,6 +93,9 @@ class CBitmap : public CGdiObject {
     return Attach(::CreateBitmap(width, height, planes, bpp, bits));
   }
   BOOL CreateCompatibleBitmap(class CDC* dc, int width, int height);
+  // The bitmap resource of that name from the first module that has it (AfxFindResourceHandle).
+  BOOL LoadBitmap(LPCSTR name);
+  BOOL LoadBitmap(UINT id);
   int GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
 };
 

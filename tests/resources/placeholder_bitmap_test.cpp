@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_object.h"
 #include "platform/win/resource.h"
 #include "resources/library_resources.h"
 
@@ -73,6 +75,29 @@ TEST(Resources, UnknownNamesAndModulesAreNotFound) {
   EXPECT_EQ(FindResourceA(program, MAKEINTRESOURCEA(4000), RT_DIALOG), nullptr);
   EXPECT_EQ(FindResourceA(program, "4000", RT_BITMAP), nullptr);
   EXPECT_EQ(GetModuleHandleA("libc.so.6"), nullptr);
+}
+
+// The class library finds the bitmap through the library's module and draws it as stored.
+TEST(Resources, LoadBitmapFindsThePlaceholderThroughTheResourceChain) {
+  uao::resources::RegisterLibraryResources();
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.LoadBitmap(4000));
+  BITMAP info{};
+  ASSERT_EQ(bitmap.GetBitmap(&info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 104);
+  EXPECT_EQ(info.bmHeight, 15);
+
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap* old = dc.SelectObject(&bitmap);
+  EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(192, 192, 192));
+  EXPECT_EQ(dc.GetPixel(5, 7), RGB(255, 255, 0));
+  EXPECT_EQ(dc.GetPixel(17, 4), RGB(255, 0, 0));
+  dc.SelectObject(old);
+
+  CBitmap missing;
+  EXPECT_FALSE(missing.LoadBitmap(4999));
 }
 
 }  // namespace
