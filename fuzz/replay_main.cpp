@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-int replayFile(const std::filesystem::path& path) {
+int ReplayFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "%s: cannot open\n", path.c_str());
@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
     if (std::filesystem::is_directory(arg)) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(arg)) {
         if (entry.is_regular_file()) {
-          failures += replayFile(entry.path());
+          failures += ReplayFile(entry.path());
           ++replayed;
         }
       }
     } else if (std::filesystem::exists(arg)) {
-      failures += replayFile(arg);
+      failures += ReplayFile(arg);
       ++replayed;
     }
   }

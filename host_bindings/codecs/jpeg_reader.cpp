@@ -76,7 +76,7 @@ bool Decode(JpegDecompress* d, uint8_t* block, const DibLayout* layout, uint8_t*
     if (cmykRow == nullptr) continue;
     // Adobe writes CMYK inverted (255 is no ink).
     bool inverted = c->saw_Adobe_marker;
-    for (JDIMENSION x = 0; x < c->output_width; ++x) {
+    for (size_t x = 0; x < c->output_width; ++x) {
       const uint8_t* s = cmykRow + 4 * x;
       int k = inverted ? s[3] : 255 - s[3];
       for (int i = 0; i < 3; ++i)

@@ -78,7 +78,7 @@ bool Compress(JpegCompress* c, const PlainDib* dib, bool grey, int quality, uint
     const uint8_t* src = dib->Row(ci->next_scanline);
     auto* row = const_cast<JSAMPROW>(src);
     if (expand != nullptr) {
-      for (uint32_t x = 0; x < width; ++x) {
+      for (size_t x = 0; x < width; ++x) {
         uint32_t index = l.bitCount == 8   ? src[x]
                          : l.bitCount == 4 ? (src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F
                                            : (src[x / 8] >> (7 - x % 8)) & 1;

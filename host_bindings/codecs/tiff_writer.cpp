@@ -79,13 +79,13 @@ std::vector<uint8_t> EncodeTiff(const PlainDib& dib) {
     for (uint32_t y = 0; y < l.rows; ++y) {
       const uint8_t* src = dib.Row(y);
       if (l.bitCount == 32) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
           row[3 * x] = src[4 * x + 2];
           row[3 * x + 1] = src[4 * x + 1];
           row[3 * x + 2] = src[4 * x];
         }
       } else if (l.bitCount == 24) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
           row[3 * x] = src[3 * x + 2];
           row[3 * x + 1] = src[3 * x + 1];
           row[3 * x + 2] = src[3 * x];

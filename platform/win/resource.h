@@ -16,13 +16,15 @@
 struct HRSRC__;
 using HRSRC = HRSRC__*;
 
-constexpr LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id)); }
+inline LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id)); }
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
-constexpr bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) <= 0xFFFF; }
+inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) <= 0xFFFF; }
 
-inline const LPCSTR RT_BITMAP = MAKEINTRESOURCEA(2);
-inline const LPCSTR RT_DIALOG = MAKEINTRESOURCEA(5);
-inline const LPCSTR RT_STRING = MAKEINTRESOURCEA(6);
+// Macros rather than variables: resources register from static initialisers in other files,
+// which must not read a type name before it has been initialised.
+#define RT_BITMAP MAKEINTRESOURCEA(2)
+#define RT_DIALOG MAKEINTRESOURCEA(5)
+#define RT_STRING MAKEINTRESOURCEA(6)
 
 // The module of the running program; only a null name is supported (others give null).
 HMODULE GetModuleHandleA(LPCSTR moduleName);

@@ -196,7 +196,8 @@ using LPMSG = MSG*;
 
 static_assert(sizeof(BOOL) == 4 && sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(COLORREF) == 4);
 static_assert(sizeof(WPARAM) == sizeof(void*) && sizeof(LPARAM) == sizeof(void*) && sizeof(LRESULT) == sizeof(void*));
-static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, right) == 8 && offsetof(RECT, bottom) == 12);
+static_assert(sizeof(RECT) == 16 && offsetof(RECT, top) == 4 && offsetof(RECT, right) == 8 &&
+              offsetof(RECT, bottom) == 12);
 static_assert(sizeof(POINT) == 8 && offsetof(POINT, y) == 4);
 static_assert(sizeof(SIZE) == 8 && offsetof(SIZE, cy) == 4);
 static_assert(sizeof(LOGFONTA) == 60);

@@ -3,6 +3,8 @@
 // 0-1 (end of bitmap), 0-2 (delta), 0-n (absolute run padded to a word).
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "host_bindings/codecs/image_io.h"
 #include "tests/host_bindings/codecs/test_support.h"
 
@@ -46,13 +48,13 @@ TEST_P(BmpReader, DecodesToPlainBottomUpPixels) {
   std::string why;
   Owned dib(ReadImage(file.data(), file.size(), &why));
   ASSERT_TRUE(dib) << why;
-  BITMAPINFOHEADER h = testing::HeaderOf(dib.get());
+  BITMAPINFOHEADER h = testing::HeaderOf(dib.Get());
   EXPECT_EQ(h.biSize, 40u);
   EXPECT_EQ(h.biCompression, BI_RGB);
   EXPECT_EQ(h.biBitCount, c.bits);
   EXPECT_GT(h.biHeight, 0);
   EXPECT_EQ(h.biXPelsPerMeter, c.spec.headerSize == 12 ? 0 : 2835);
-  EXPECT_EQ(Pixels(dib.get()), c.pixels);
+  EXPECT_EQ(Pixels(dib.Get()), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,9 +135,9 @@ TEST(BmpReader, KeepsAnAlphaMaskInTheFourthByte) {
   ByteString file = BmpFile(spec);
   Owned dib(ReadImage(file.data(), file.size()));
   ASSERT_TRUE(dib);
-  auto* bytes = static_cast<const uint8_t*>(GlobalLock(dib.get()));
+  auto* bytes = static_cast<const uint8_t*>(GlobalLock(dib.Get()));
   EXPECT_EQ((ByteString(bytes + 40, bytes + 44)), (ByteString{4, 3, 2, 1}));
-  GlobalUnlock(dib.get());
+  GlobalUnlock(dib.Get());
 }
 
 struct BadBmp {
@@ -153,7 +155,7 @@ TEST_P(BmpReaderRefuses, WithAReason) {
   EXPECT_EQ(why, GetParam().reason);
 }
 
-BmpSpec Rle8(ByteString data) { return {40, 4, 2, 8, BI_RLE8, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, data}; }
+BmpSpec Rle8(ByteString data) { return {40, 4, 2, 8, BI_RLE8, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, std::move(data)}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BmpReaderRefuses,

@@ -198,17 +198,17 @@ TEST(AllocateDib, MakesAZeroedBottomUpBlock) {
   std::string why;
   Owned dib(AllocateDib(10, 3, 1, 2, &why));
   ASSERT_TRUE(dib) << why;
-  auto layout = ValidateDib(dib.get());
+  auto layout = ValidateDib(dib.Get());
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->stride, 4u);
   EXPECT_EQ(layout->TotalBytes(), 40u + 8 + 12);
   EXPECT_EQ(layout->height, 3);
-  BITMAPINFOHEADER h = testing::HeaderOf(dib.get());
+  BITMAPINFOHEADER h = testing::HeaderOf(dib.Get());
   EXPECT_EQ(h.biCompression, BI_RGB);
   EXPECT_EQ(h.biSizeImage, 12u);
-  auto* bytes = static_cast<const uint8_t*>(GlobalLock(dib.get()));
+  auto* bytes = static_cast<const uint8_t*>(GlobalLock(dib.Get()));
   for (size_t i = 40; i < layout->TotalBytes(); ++i) EXPECT_EQ(bytes[i], 0) << i;
-  GlobalUnlock(dib.get());
+  GlobalUnlock(dib.Get());
 }
 
 TEST(AllocateDib, RefusesWithAReason) {

@@ -23,7 +23,7 @@ class OpenDib : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("codecs_open_dib_" + std::to_string(getpid()));
     fs::create_directories(dir_);
-    ByteString dib = testing::PackedDib({40, 200, 100, 24, BI_RGB, 0, {}, {}, ByteString(200 * 3 * 100, 0x55)});
+    ByteString dib = testing::PackedDib({40, 200, 100, 24, BI_RGB, 0, {}, {}, ByteString(size_t{200} * 3 * 100, 0x55)});
     picture_ = GlobalAlloc(GMEM_MOVEABLE, dib.size());
     std::memcpy(GlobalLock(picture_), dib.data(), dib.size());
     GlobalUnlock(picture_);
@@ -49,7 +49,7 @@ TEST_F(OpenDib, OpensEveryFormatByContent) {
     ASSERT_TRUE(dib) << LastError();
     EXPECT_TRUE(LastError().empty());
     BITMAPINFOHEADER h;
-    ASSERT_TRUE(DibInfo(dib.get(), &h));
+    ASSERT_TRUE(DibInfo(dib.Get(), &h));
     EXPECT_EQ(h.biWidth, 200);
     EXPECT_EQ(h.biHeight, 100);
     EXPECT_EQ(h.biBitCount, 24);
@@ -79,14 +79,14 @@ TEST(DibInfo, FillsTheHeaderOrFailsOnAnInvalidBlock) {
   EXPECT_EQ(LastError(), "no picture (null handle)");
 
   Owned junk(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8));
-  EXPECT_FALSE(DibInfo(junk.get(), &h));
+  EXPECT_FALSE(DibInfo(junk.Get(), &h));
   EXPECT_EQ(LastError(), "header size 0 is not 40, 108 or 124");
 
   ByteString v5 = testing::PackedDib({124, 3, -2, 24, BI_RGB, 0, {}, {}, ByteString(24, 0)});
   Owned block(GlobalAlloc(GMEM_MOVEABLE, v5.size()));
-  std::memcpy(GlobalLock(block.get()), v5.data(), v5.size());
-  GlobalUnlock(block.get());
-  EXPECT_TRUE(DibInfo(block.get(), &h));
+  std::memcpy(GlobalLock(block.Get()), v5.data(), v5.size());
+  GlobalUnlock(block.Get());
+  EXPECT_TRUE(DibInfo(block.Get(), &h));
   EXPECT_EQ(h.biSize, 124u);
   EXPECT_EQ(h.biWidth, 3);
   EXPECT_EQ(h.biHeight, -2);

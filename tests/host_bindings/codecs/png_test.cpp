@@ -56,6 +56,7 @@ ByteString MakePng(const PngSpec& s) {
   png_write_info(png, info);
   std::vector<png_bytep> rows;
   std::vector<ByteString> copies = s.rows;
+  rows.reserve(copies.size());
   for (ByteString& r : copies) rows.push_back(r.data());
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
@@ -77,8 +78,8 @@ TEST_P(PngReader, DecodesEveryColourType) {
   std::string why;
   Owned dib(ReadImage(file.data(), file.size(), &why));
   ASSERT_TRUE(dib) << why;
-  EXPECT_EQ(testing::HeaderOf(dib.get()).biBitCount, GetParam().bits);
-  EXPECT_EQ(Pixels(dib.get()), GetParam().pixels);
+  EXPECT_EQ(testing::HeaderOf(dib.Get()).biBitCount, GetParam().bits);
+  EXPECT_EQ(Pixels(dib.Get()), GetParam().pixels);
 }
 
 const png_color kPngRed{255, 0, 0}, kPngGreen{0, 255, 0}, kPngBlue{0, 0, 255}, kPngWhite{255, 255, 255};
@@ -175,8 +176,8 @@ TEST(PngReader, TakesTheResolution) {
   ByteString file = MakePng(s);
   Owned dib(ReadImage(file.data(), file.size()));
   ASSERT_TRUE(dib);
-  EXPECT_EQ(testing::HeaderOf(dib.get()).biXPelsPerMeter, 11811);
-  EXPECT_EQ(testing::HeaderOf(dib.get()).biYPelsPerMeter, 11811);
+  EXPECT_EQ(testing::HeaderOf(dib.Get()).biXPelsPerMeter, 11811);
+  EXPECT_EQ(testing::HeaderOf(dib.Get()).biYPelsPerMeter, 11811);
 }
 
 TEST(PngReader, RefusesDamagedFiles) {

@@ -58,18 +58,18 @@ TEST_P(LosslessRoundTrip, KeepsPixelsAndResolution) {
   Owned source(Block(PackedDib(c.spec)));
   std::vector<uint8_t> file;
   std::string why;
-  ASSERT_TRUE(WriteImage(source.get(), format, &file, &why)) << why;
+  ASSERT_TRUE(WriteImage(source.Get(), format, &file, &why)) << why;
   EXPECT_EQ(SniffFormat(file.data(), file.size()), format);
   Owned back(ReadImage(file.data(), file.size(), &why));
   ASSERT_TRUE(back) << why;
   // Pixels of the source are read through the BMP reader's conversion of the same block.
   std::vector<uint8_t> bmpFile;
-  ASSERT_TRUE(WriteImage(source.get(), ImageFormat::kBmp, &bmpFile));
+  ASSERT_TRUE(WriteImage(source.Get(), ImageFormat::kBmp, &bmpFile));
   Owned expected(ReadImage(bmpFile.data(), bmpFile.size()));
   ASSERT_TRUE(expected);
-  EXPECT_EQ(Pixels(back.get()), Pixels(expected.get()));
-  EXPECT_EQ(testing::HeaderOf(back.get()).biXPelsPerMeter, 2835);
-  EXPECT_EQ(testing::HeaderOf(back.get()).biYPelsPerMeter, 2835);
+  EXPECT_EQ(Pixels(back.Get()), Pixels(expected.Get()));
+  EXPECT_EQ(testing::HeaderOf(back.Get()).biXPelsPerMeter, 2835);
+  EXPECT_EQ(testing::HeaderOf(back.Get()).biYPelsPerMeter, 2835);
 }
 
 const RoundTrip kBlocks[] = {
@@ -115,7 +115,7 @@ TEST(BmpWriter, WritesTheBlockBehindAFileHeader) {
   ByteString dib = PackedDib(kBlocks[0].spec);
   Owned source(Block(dib));
   std::vector<uint8_t> file;
-  ASSERT_TRUE(WriteImage(source.get(), ImageFormat::kBmp, &file));
+  ASSERT_TRUE(WriteImage(source.Get(), ImageFormat::kBmp, &file));
   // "BM", file size, two reserved words, pixel offset 14 + 40 + 8.
   ByteString header = {'B', 'M', uint8_t(14 + dib.size()), 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0};
   EXPECT_EQ(ByteString(file.begin(), file.begin() + 14), header);
@@ -143,17 +143,17 @@ std::pair<int, int> TiffTags(const std::vector<uint8_t>& file) {
 TEST(TiffWriter, StoresBilevelPagesAsG4WithWhiteAsZero) {
   Owned source(Block(PackedDib(kBlocks[0].spec)));
   std::vector<uint8_t> file;
-  ASSERT_TRUE(WriteImage(source.get(), ImageFormat::kTiff, &file));
+  ASSERT_TRUE(WriteImage(source.Get(), ImageFormat::kTiff, &file));
   EXPECT_EQ(TiffTags(file), std::make_pair(COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE));
   // Read back as white = 1: the first row from the top is the second one stored, 0x3C 0x40.
   Owned back(ReadImage(file.data(), file.size()));
-  auto* bytes = static_cast<const uint8_t*>(GlobalLock(back.get()));
+  auto* bytes = static_cast<const uint8_t*>(GlobalLock(back.Get()));
   EXPECT_EQ(bytes[48 + 4], 0x3C);
   EXPECT_EQ(bytes[48 + 5], 0x40);
-  GlobalUnlock(back.get());
+  GlobalUnlock(back.Get());
 
   Owned colour(Block(PackedDib(kBlocks[7].spec)));
-  ASSERT_TRUE(WriteImage(colour.get(), ImageFormat::kTiff, &file));
+  ASSERT_TRUE(WriteImage(colour.Get(), ImageFormat::kTiff, &file));
   EXPECT_EQ(TiffTags(file), std::make_pair(COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB));
 }
 
@@ -170,8 +170,8 @@ HGLOBAL Quadrants(uint16_t bits) {
   }
   for (uint32_t y = 0; y < 16; ++y) {
     uint8_t* row = DibRow(b, *layout, y);
-    for (uint32_t x = 0; x < 16; ++x) {
-      int q = (y / 8) * 2 + x / 8;
+    for (size_t x = 0; x < 16; ++x) {
+      size_t q = size_t{y / 8} * 2 + x / 8;
       if (bits == 8) {
         row[x] = greys[q];
       } else {
@@ -195,12 +195,12 @@ TEST(JpegRoundTrip, StaysCloseToTheSource) {
     Owned source(Quadrants(bits));
     std::vector<uint8_t> file;
     std::string why;
-    ASSERT_TRUE(WriteImage(source.get(), ImageFormat::kJpeg, &file, &why, 100)) << why;
+    ASSERT_TRUE(WriteImage(source.Get(), ImageFormat::kJpeg, &file, &why, 100)) << why;
     Owned back(ReadImage(file.data(), file.size(), &why));
     ASSERT_TRUE(back) << why;
-    EXPECT_EQ(testing::HeaderOf(back.get()).biBitCount, bits);
-    auto want = Pixels(source.get());
-    auto got = Pixels(back.get());
+    EXPECT_EQ(testing::HeaderOf(back.Get()).biBitCount, bits);
+    auto want = Pixels(source.Get());
+    auto got = Pixels(back.Get());
     // Grey: each block is flat, so at quality 100 only the integer DCT's rounding remains (1).
     // Colour: chroma is kept at half resolution and upsampled smoothly, which blurs the two
     // pixels either side of a quadrant edge; the quadrant centres keep within 4.
@@ -219,7 +219,7 @@ TEST(WriteImage, RefusesAnInvalidBlock) {
   Owned bad(Block(ByteString(10, 0)));
   std::vector<uint8_t> file;
   std::string why;
-  EXPECT_FALSE(WriteImage(bad.get(), ImageFormat::kPng, &file, &why));
+  EXPECT_FALSE(WriteImage(bad.Get(), ImageFormat::kPng, &file, &why));
   EXPECT_EQ(why, "header size 0 is not 40, 108 or 124");
   EXPECT_FALSE(WriteImage(nullptr, ImageFormat::kTiff, &file, &why));
   EXPECT_EQ(why, "no picture (null handle)");

@@ -88,7 +88,7 @@ class Owned {
   }
   Owned(const Owned&) = delete;
   Owned& operator=(const Owned&) = delete;
-  HGLOBAL get() const { return h_; }
+  HGLOBAL Get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
 
  private:
@@ -125,7 +125,7 @@ inline std::vector<std::vector<COLORREF>> Pixels(HGLOBAL dib) {
             index = row[x];
             break;
           default: {
-            const uint8_t* p = row + x * (layout->bitCount / 8);
+            const uint8_t* p = row + static_cast<size_t>(x) * (layout->bitCount / 8);
             out.push_back(RGB(p[2], p[1], p[0]));
             continue;
           }

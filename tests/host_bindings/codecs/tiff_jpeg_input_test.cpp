@@ -49,18 +49,18 @@ TEST_P(BilevelTiff, ReadsOneBitWithWhiteAsOne) {
   std::string why;
   Owned dib(Read(GetParam().name, &why));
   ASSERT_TRUE(dib) << why;
-  BITMAPINFOHEADER h = testing::HeaderOf(dib.get());
+  BITMAPINFOHEADER h = testing::HeaderOf(dib.Get());
   EXPECT_EQ(h.biBitCount, 1);
   Rows bars = Bars();
   bars.resize(GetParam().rows);
-  EXPECT_EQ(Pixels(dib.get()), bars);
+  EXPECT_EQ(Pixels(dib.Get()), bars);
   // Table black, white: the top row 1111000000 is stored last (bottom-up) as 0000 1111 11.
-  auto* b = static_cast<const uint8_t*>(GlobalLock(dib.get()));
+  auto* b = static_cast<const uint8_t*>(GlobalLock(dib.Get()));
   EXPECT_EQ((ByteString(b + 40, b + 48)), (ByteString{0, 0, 0, 0, 255, 255, 255, 0}));
   size_t top = 48 + (GetParam().rows - 1) * 4;
   EXPECT_EQ(b[top], 0x0F);
   EXPECT_EQ(b[top + 1], 0xC0);
-  GlobalUnlock(dib.get());
+  GlobalUnlock(dib.Get());
 }
 
 // tiffdither leaves out the last row of this picture (see inputs/README.md).
@@ -73,8 +73,8 @@ TEST(TiffReader, TakesTheResolutionInDotsPerInch) {
   Owned dib(Read("bars_g4.tif", &why));
   ASSERT_TRUE(dib) << why;
   // 200 dpi = 200 / 0.0254 = 7874.0 pixels per metre.
-  EXPECT_EQ(testing::HeaderOf(dib.get()).biXPelsPerMeter, 7874);
-  EXPECT_EQ(testing::HeaderOf(dib.get()).biYPelsPerMeter, 7874);
+  EXPECT_EQ(testing::HeaderOf(dib.Get()).biXPelsPerMeter, 7874);
+  EXPECT_EQ(testing::HeaderOf(dib.Get()).biYPelsPerMeter, 7874);
 }
 
 COLORREF Grey(uint8_t v) { return RGB(v, v, v); }
@@ -83,19 +83,19 @@ TEST(TiffReader, ReadsGreyTilesColourAndPalettes) {
   std::string why;
   Owned grey(Read("grey_lzw_tiled.tif", &why));
   ASSERT_TRUE(grey) << why;
-  EXPECT_EQ(testing::HeaderOf(grey.get()).biBitCount, 8);
-  EXPECT_EQ(Pixels(grey.get()), (Rows{{Grey(0), Grey(0x80), Grey(0xFF)}, {Grey(0x10), Grey(0x20), Grey(0x30)}}));
+  EXPECT_EQ(testing::HeaderOf(grey.Get()).biBitCount, 8);
+  EXPECT_EQ(Pixels(grey.Get()), (Rows{{Grey(0), Grey(0x80), Grey(0xFF)}, {Grey(0x10), Grey(0x20), Grey(0x30)}}));
 
   Owned colour(Read("colours_zip.tif", &why));
   ASSERT_TRUE(colour) << why;
-  EXPECT_EQ(testing::HeaderOf(colour.get()).biBitCount, 24);
-  EXPECT_EQ(Pixels(colour.get()), (Rows{{kRed, kGreen}, {kBlue, kWhite}}));
+  EXPECT_EQ(testing::HeaderOf(colour.Get()).biBitCount, 24);
+  EXPECT_EQ(Pixels(colour.Get()), (Rows{{kRed, kGreen}, {kBlue, kWhite}}));
 
   // tiffmedian keeps five bits a channel, so full intensity 255 becomes 0xF8 = 248.
   Owned palette(Read("colours_palette.tif", &why));
   ASSERT_TRUE(palette) << why;
-  EXPECT_EQ(testing::HeaderOf(palette.get()).biBitCount, 8);
-  EXPECT_EQ(Pixels(palette.get()), (Rows{{RGB(248, 0, 0), RGB(0, 248, 0)}, {RGB(0, 0, 248), RGB(248, 248, 248)}}));
+  EXPECT_EQ(testing::HeaderOf(palette.Get()).biBitCount, 8);
+  EXPECT_EQ(Pixels(palette.Get()), (Rows{{RGB(248, 0, 0), RGB(0, 248, 0)}, {RGB(0, 0, 248), RGB(248, 248, 248)}}));
 }
 
 int Luma(COLORREF c) {
@@ -106,11 +106,11 @@ TEST(JpegReader, ReadsGreyAndColourFiles) {
   std::string why;
   Owned grey(Read("grey.jpg", &why));
   ASSERT_TRUE(grey) << why;
-  EXPECT_EQ(testing::HeaderOf(grey.get()).biBitCount, 8);
+  EXPECT_EQ(testing::HeaderOf(grey.Get()).biBitCount, 8);
   // Quality 100 quantises nothing; what remains is the rounding of the integer DCT and the
   // edge between very different neighbours in one block: within 3 levels.
   Rows want = {{Grey(0), Grey(0x80), Grey(0xFF)}, {Grey(0x10), Grey(0x20), Grey(0x30)}};
-  Rows got = Pixels(grey.get());
+  Rows got = Pixels(grey.Get());
   ASSERT_EQ(got.size(), 2u);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) EXPECT_NEAR(GetRValue(got[y][x]), GetRValue(want[y][x]), 3) << x << "," << y;
@@ -120,8 +120,8 @@ TEST(JpegReader, ReadsGreyAndColourFiles) {
   // it is kept within 8 levels at quality 95.
   Owned colour(Read("colours.jpg", &why));
   ASSERT_TRUE(colour) << why;
-  EXPECT_EQ(testing::HeaderOf(colour.get()).biBitCount, 24);
-  Rows c = Pixels(colour.get());
+  EXPECT_EQ(testing::HeaderOf(colour.Get()).biBitCount, 24);
+  Rows c = Pixels(colour.Get());
   Rows source = {{kRed, kGreen}, {kBlue, kWhite}};
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 2; ++x) EXPECT_NEAR(Luma(c[y][x]), Luma(source[y][x]), 8) << x << "," << y;

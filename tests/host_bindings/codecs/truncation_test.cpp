@@ -23,7 +23,7 @@ ByteString Written(ImageFormat format) {
   GlobalUnlock(h);
   Owned block(h);
   std::vector<uint8_t> file;
-  WriteImage(block.get(), format, &file);
+  WriteImage(block.Get(), format, &file);
   return file;
 }
 
