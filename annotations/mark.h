@@ -18,6 +18,12 @@ class CUAOMark : public CUAO {
 
   // The base record.
   void Serialize(CArchive& ar) override;
+  // Tints rcPos, as given, with a solid brush of crColor ANDed into the page (pure white
+  // paints white instead).
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // A grey image of the normalised rcPos plus one pixel each way, every pixel 0xA0; null when
+  // it cannot be made or a side would exceed the mask limit.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
   // 1 for 1005 only.
   int AskCapability(int code) override;
 };
