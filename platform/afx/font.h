@@ -18,9 +18,9 @@ class CFont : public CGdiObject {
   BOOL CreateFontIndirect(const LOGFONTA* lf) { return Attach(::CreateFontIndirectA(lf)); }
   BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
                   BYTE strike_out, BYTE charset, BYTE out_precision, BYTE clip_precision, BYTE quality,
-                  BYTE pitch_and_family, LPCSTR face) {
+                  BYTE pitchAndFamily, LPCSTR face) {
     return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strike_out, charset,
-                                out_precision, clip_precision, quality, pitch_and_family, face));
+                                out_precision, clip_precision, quality, pitchAndFamily, face));
   }
   // A font of `point_size` tenths of a point: the height becomes the negative character height
   // in the logical units of `dc` (the screen when null), MulDiv(point_size, LOGPIXELSY, 720).

@@ -26,7 +26,7 @@ class Converter {
     if (src_mono && dst_mono) return;
     if (src_mono) {
       // Black bits take the destination's text colour, white bits its background colour.
-      lut_ = {dst.PixelOf(dst.state().text_color), dst.PixelOf(dst.state().bk_color)};
+      lut_ = {dst.PixelOf(dst.State().textColor), dst.PixelOf(dst.State().bkColor)};
       kind_ = kLut;
       return;
     }
@@ -88,15 +88,15 @@ class Converter {
 struct AxisMap {
   std::vector<int> first;  // first source pixel
   std::vector<int> last;   // one past the last, for shrinking with AND/OR
-  int valid_begin = 0, valid_end = 0;
+  int validBegin = 0, validEnd = 0;
 };
 
 AxisMap MapAxis(int dst_size, int src_origin, int src_size, bool flip, int src_limit) {
   AxisMap m;
   m.first.resize(dst_size);
   m.last.resize(dst_size);
-  m.valid_begin = dst_size;
-  m.valid_end = 0;
+  m.validBegin = dst_size;
+  m.validEnd = 0;
   for (int i = 0; i < dst_size; ++i) {
     int64_t a = int64_t{i} * src_size / dst_size, b = int64_t{i + 1} * src_size / dst_size;
     if (b <= a) b = a + 1;
@@ -105,8 +105,8 @@ AxisMap MapAxis(int dst_size, int src_origin, int src_size, bool flip, int src_l
     m.first[i] = flip ? hi - 1 : lo;
     m.last[i] = hi;
     if (lo >= 0 && hi <= src_limit) {
-      m.valid_begin = std::min(m.valid_begin, i);
-      m.valid_end = std::max(m.valid_end, i + 1);
+      m.validBegin = std::min(m.validBegin, i);
+      m.validEnd = std::max(m.validEnd, i + 1);
     }
   }
   return m;
@@ -209,7 +209,7 @@ void Blit(DeviceContext& dst, const Surface& src, Transfer t, unsigned code, con
     pattern.null = false;
     pattern.solid = true;
   }
-  int mode = dst.state().stretch_mode;
+  int mode = dst.State().stretchMode;
   bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
   bool shrink_x = t.sw > t.dw && combine, shrink_y = t.sh > t.dh && combine;
   bool one_to_one = t.sw == t.dw && t.sh == t.dh && !flip_x && !flip_y;
@@ -222,8 +222,8 @@ void Blit(DeviceContext& dst, const Surface& src, Transfer t, unsigned code, con
   bool upward = &src == &d && t.dy > t.sy;
   std::vector<uint32_t> srow, drow;
   for (const RECT& c : dst.ClipRects()) {
-    int x0 = std::max<int>(c.left, t.dx + xm.valid_begin), x1 = std::min<int>(c.right, t.dx + xm.valid_end);
-    int y0 = std::max<int>(c.top, t.dy + ym.valid_begin), y1 = std::min<int>(c.bottom, t.dy + ym.valid_end);
+    int x0 = std::max<int>(c.left, t.dx + xm.validBegin), x1 = std::min<int>(c.right, t.dx + xm.validEnd);
+    int y0 = std::max<int>(c.top, t.dy + ym.validBegin), y1 = std::min<int>(c.bottom, t.dy + ym.validEnd);
     if (x0 >= x1 || y0 >= y1) continue;
     int n = x1 - x0;
     srow.resize(n);
@@ -289,7 +289,7 @@ BOOL StretchBlt(HDC hdc, int x, int y, int w, int h, HDC src_dc, int sx, int sy,
   if (dc->Target() == nullptr) return TRUE;
   POINT d0 = Dev(*dc, x, y), d1 = Dev(*dc, x + w, y + h);
   POINT s0 = Dev(*src, sx, sy), s1 = Dev(*src, sx + sw, sy + sh);
-  COLORREF bk = src->state().bk_color;
+  COLORREF bk = src->State().bkColor;
   Blit(*dc, *src->Target(), {d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, s0.x, s0.y, s1.x - s0.x, s1.y - s0.y}, code, &bk);
   return TRUE;
 }

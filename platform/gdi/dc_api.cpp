@@ -88,12 +88,12 @@ int GetDeviceCaps(HDC hdc, int index) {
   if (dc == nullptr) return 0;
   const uao::gdi::Screen& screen = uao::gdi::TheScreen();
   uao::gdi::Surface* target = dc->Target();
-  bool own_surface = dc->kind() == DeviceContext::Kind::kSurface || dc->kind() == DeviceContext::Kind::kPrinter;
+  bool own_surface = dc->GetKind() == DeviceContext::Kind::kSurface || dc->GetKind() == DeviceContext::Kind::kPrinter;
   int width = own_surface && target ? target->Width() : screen.width;
   int height = own_surface && target ? target->Height() : screen.height;
   // A memory DC reports the device it is compatible with, not its selected bitmap.
   int bpp = own_surface && target ? target->Bpp() : screen.bpp;
-  bool palette = screen.palette && dc->kind() != DeviceContext::Kind::kPrinter;
+  bool palette = screen.palette && dc->GetKind() != DeviceContext::Kind::kPrinter;
   switch (index) {
     case TECHNOLOGY:
       return dc->Printing() ? DT_RASPRINTER : DT_RASDISPLAY;
@@ -143,14 +143,14 @@ BOOL RestoreDC(HDC hdc, int level) {
 int SetMapMode(HDC hdc, int mode) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
-  int old = dc->state().map_mode;
+  int old = dc->State().mapMode;
   dc->SetMapMode(mode);
   return old;
 }
 
 int GetMapMode(HDC hdc) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
-  return dc ? dc->state().map_mode : 0;
+  return dc ? dc->State().mapMode : 0;
 }
 
 namespace {
@@ -161,13 +161,13 @@ void Give(T* out, const T& value) {
 }
 
 bool ScalableMode(const DeviceContext* dc) {
-  return dc->state().map_mode == MM_ISOTROPIC || dc->state().map_mode == MM_ANISOTROPIC;
+  return dc->State().mapMode == MM_ISOTROPIC || dc->State().mapMode == MM_ANISOTROPIC;
 }
 
 BOOL SetPoint(HDC hdc, POINT uao::gdi::DcState::*member, POINT value, bool offset, LPPOINT old) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  POINT& p = dc->state().*member;
+  POINT& p = dc->State().*member;
   Give(old, p);
   p = offset ? POINT{p.x + value.x, p.y + value.y} : value;
   return TRUE;
@@ -176,22 +176,22 @@ BOOL SetPoint(HDC hdc, POINT uao::gdi::DcState::*member, POINT value, bool offse
 }  // namespace
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  return SetPoint(hdc, &uao::gdi::DcState::window_org, POINT{x, y}, false, old);
+  return SetPoint(hdc, &uao::gdi::DcState::windowOrg, POINT{x, y}, false, old);
 }
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  return SetPoint(hdc, &uao::gdi::DcState::viewport_org, POINT{x, y}, false, old);
+  return SetPoint(hdc, &uao::gdi::DcState::viewportOrg, POINT{x, y}, false, old);
 }
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
-  return SetPoint(hdc, &uao::gdi::DcState::window_org, POINT{dx, dy}, true, old);
+  return SetPoint(hdc, &uao::gdi::DcState::windowOrg, POINT{dx, dy}, true, old);
 }
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
-  return SetPoint(hdc, &uao::gdi::DcState::viewport_org, POINT{dx, dy}, true, old);
+  return SetPoint(hdc, &uao::gdi::DcState::viewportOrg, POINT{dx, dy}, true, old);
 }
 
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(old, dc->state().window_ext);
+  Give(old, dc->State().windowExt);
   // Fixed modes ignore new extents.
   if (!ScalableMode(dc)) return TRUE;
   if (x == 0 || y == 0) return FALSE;
@@ -202,7 +202,7 @@ BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(old, dc->state().viewport_ext);
+  Give(old, dc->State().viewportExt);
   if (!ScalableMode(dc)) return TRUE;
   if (x == 0 || y == 0) return FALSE;
   dc->SetViewportExt(SIZE{x, y});
@@ -212,7 +212,7 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
 BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr || xd == 0 || yd == 0) return FALSE;
-  SIZE e = dc->state().viewport_ext;
+  SIZE e = dc->State().viewportExt;
   Give(old, e);
   if (!ScalableMode(dc)) return TRUE;
   return SetViewportExtEx(hdc, static_cast<int>(int64_t{e.cx} * xn / xd), static_cast<int>(int64_t{e.cy} * yn / yd),
@@ -222,7 +222,7 @@ BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
 BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr || xd == 0 || yd == 0) return FALSE;
-  SIZE e = dc->state().window_ext;
+  SIZE e = dc->State().windowExt;
   Give(old, e);
   if (!ScalableMode(dc)) return TRUE;
   return SetWindowExtEx(hdc, static_cast<int>(int64_t{e.cx} * xn / xd), static_cast<int>(int64_t{e.cy} * yn / yd),
@@ -232,25 +232,25 @@ BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT out) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(out, dc->state().window_org);
+  Give(out, dc->State().windowOrg);
   return TRUE;
 }
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT out) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(out, dc->state().viewport_org);
+  Give(out, dc->State().viewportOrg);
   return TRUE;
 }
 BOOL GetWindowExtEx(HDC hdc, LPSIZE out) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(out, dc->state().window_ext);
+  Give(out, dc->State().windowExt);
   return TRUE;
 }
 BOOL GetViewportExtEx(HDC hdc, LPSIZE out) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(out, dc->state().viewport_ext);
+  Give(out, dc->State().viewportExt);
   return TRUE;
 }
 
@@ -274,62 +274,62 @@ namespace {
 int SetAttribute(HDC hdc, int uao::gdi::DcState::*member, int value, int low, int high) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr || value < low || value > high) return 0;
-  int old = dc->state().*member;
-  dc->state().*member = value;
+  int old = dc->State().*member;
+  dc->State().*member = value;
   return old;
 }
 
 int GetAttribute(HDC hdc, int uao::gdi::DcState::*member) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
-  return dc ? dc->state().*member : 0;
+  return dc ? dc->State().*member : 0;
 }
 
 COLORREF SetColor(HDC hdc, COLORREF uao::gdi::DcState::*member, COLORREF value) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return CLR_INVALID;
-  COLORREF old = dc->state().*member;
-  dc->state().*member = value;
+  COLORREF old = dc->State().*member;
+  dc->State().*member = value;
   return old;
 }
 
 COLORREF GetColor(HDC hdc, COLORREF uao::gdi::DcState::*member) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
-  return dc ? dc->state().*member : CLR_INVALID;
+  return dc ? dc->State().*member : CLR_INVALID;
 }
 
 }  // namespace
 
 int SetROP2(HDC hdc, int rop2) { return SetAttribute(hdc, &uao::gdi::DcState::rop2, rop2, R2_BLACK, R2_WHITE); }
 int GetROP2(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::rop2); }
-int SetBkMode(HDC hdc, int mode) { return SetAttribute(hdc, &uao::gdi::DcState::bk_mode, mode, TRANSPARENT, OPAQUE); }
-int GetBkMode(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::bk_mode); }
+int SetBkMode(HDC hdc, int mode) { return SetAttribute(hdc, &uao::gdi::DcState::bkMode, mode, TRANSPARENT, OPAQUE); }
+int GetBkMode(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::bkMode); }
 int SetStretchBltMode(HDC hdc, int mode) {
-  return SetAttribute(hdc, &uao::gdi::DcState::stretch_mode, mode, BLACKONWHITE, HALFTONE);
+  return SetAttribute(hdc, &uao::gdi::DcState::stretchMode, mode, BLACKONWHITE, HALFTONE);
 }
-int GetStretchBltMode(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::stretch_mode); }
+int GetStretchBltMode(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::stretchMode); }
 int SetPolyFillMode(HDC hdc, int mode) {
-  return SetAttribute(hdc, &uao::gdi::DcState::poly_fill_mode, mode, ALTERNATE, WINDING);
+  return SetAttribute(hdc, &uao::gdi::DcState::polyFillMode, mode, ALTERNATE, WINDING);
 }
-int GetPolyFillMode(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::poly_fill_mode); }
-COLORREF SetBkColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::bk_color, color); }
-COLORREF GetBkColor(HDC hdc) { return GetColor(hdc, &uao::gdi::DcState::bk_color); }
-COLORREF SetTextColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::text_color, color); }
-COLORREF GetTextColor(HDC hdc) { return GetColor(hdc, &uao::gdi::DcState::text_color); }
-COLORREF SetDCBrushColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::dc_brush_color, color); }
-COLORREF SetDCPenColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::dc_pen_color, color); }
+int GetPolyFillMode(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::polyFillMode); }
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::bkColor, color); }
+COLORREF GetBkColor(HDC hdc) { return GetColor(hdc, &uao::gdi::DcState::bkColor); }
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::textColor, color); }
+COLORREF GetTextColor(HDC hdc) { return GetColor(hdc, &uao::gdi::DcState::textColor); }
+COLORREF SetDCBrushColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::dcBrushColor, color); }
+COLORREF SetDCPenColor(HDC hdc, COLORREF color) { return SetColor(hdc, &uao::gdi::DcState::dcPenColor, color); }
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(old, dc->state().current_pos);
-  dc->state().current_pos = POINT{x, y};
-  dc->state().style_pos = 0;
+  Give(old, dc->State().currentPos);
+  dc->State().currentPos = POINT{x, y};
+  dc->State().stylePos = 0;
   return TRUE;
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  Give(out, dc->state().current_pos);
+  Give(out, dc->State().currentPos);
   return TRUE;
 }

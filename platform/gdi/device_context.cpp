@@ -57,7 +57,7 @@ bool DeviceContext::Restore(int level) {
   state_ = saved_[index];
   saved_.resize(index);
   if (kind_ == Kind::kMemory) {
-    auto* bitmap = state_.bitmap.as<BitmapObject>();
+    auto* bitmap = state_.bitmap.As<BitmapObject>();
     target_ = bitmap->surface.get();
     bitmap->owner = this;
   }
@@ -67,26 +67,26 @@ bool DeviceContext::Restore(int level) {
 
 POINT DeviceContext::ToDevice(POINT p) const {
   const DcState& s = state_;
-  return POINT{ScaleRound(int64_t{p.x} - s.window_org.x, s.viewport_ext.cx, s.window_ext.cx) + s.viewport_org.x,
-               ScaleRound(int64_t{p.y} - s.window_org.y, s.viewport_ext.cy, s.window_ext.cy) + s.viewport_org.y};
+  return POINT{ScaleRound(int64_t{p.x} - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
+               ScaleRound(int64_t{p.y} - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
 }
 
 POINT DeviceContext::ToLogical(POINT p) const {
   const DcState& s = state_;
-  return POINT{ScaleRound(int64_t{p.x} - s.viewport_org.x, s.window_ext.cx, s.viewport_ext.cx) + s.window_org.x,
-               ScaleRound(int64_t{p.y} - s.viewport_org.y, s.window_ext.cy, s.viewport_ext.cy) + s.window_org.y};
+  return POINT{ScaleRound(int64_t{p.x} - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x,
+               ScaleRound(int64_t{p.y} - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y};
 }
 
 SIZE DeviceContext::SizeToDevice(SIZE v) const {
   const DcState& s = state_;
-  return SIZE{ScaleRound(v.cx, std::abs(s.viewport_ext.cx), std::abs(s.window_ext.cx)),
-              ScaleRound(v.cy, std::abs(s.viewport_ext.cy), std::abs(s.window_ext.cy))};
+  return SIZE{ScaleRound(v.cx, std::abs(s.viewportExt.cx), std::abs(s.windowExt.cx)),
+              ScaleRound(v.cy, std::abs(s.viewportExt.cy), std::abs(s.windowExt.cy))};
 }
 
 SIZE DeviceContext::SizeToLogical(SIZE v) const {
   const DcState& s = state_;
-  return SIZE{ScaleRound(v.cx, std::abs(s.window_ext.cx), std::abs(s.viewport_ext.cx)),
-              ScaleRound(v.cy, std::abs(s.window_ext.cy), std::abs(s.viewport_ext.cy))};
+  return SIZE{ScaleRound(v.cx, std::abs(s.windowExt.cx), std::abs(s.viewportExt.cx)),
+              ScaleRound(v.cy, std::abs(s.windowExt.cy), std::abs(s.viewportExt.cy))};
 }
 
 RECT DeviceContext::RectToDevice(const RECT& r) const {
@@ -100,8 +100,8 @@ void DeviceContext::SetMapMode(int mode) {
   LONG units = 0;
   switch (mode) {
     case MM_TEXT:
-      s.window_ext = SIZE{1, 1};
-      s.viewport_ext = SIZE{1, 1};
+      s.windowExt = SIZE{1, 1};
+      s.viewportExt = SIZE{1, 1};
       break;
     case MM_LOMETRIC:
     case MM_ISOTROPIC:
@@ -124,30 +124,30 @@ void DeviceContext::SetMapMode(int mode) {
   }
   // Switching to MM_ISOTROPIC from a fixed mode keeps those extents, as switching to
   // MM_ANISOTROPIC always does.
-  bool keep = mode == MM_ANISOTROPIC || (mode == MM_ISOTROPIC && s.map_mode != MM_TEXT);
+  bool keep = mode == MM_ANISOTROPIC || (mode == MM_ISOTROPIC && s.mapMode != MM_TEXT);
   if (units != 0 && !keep) {
-    s.window_ext = SIZE{units, units};
-    s.viewport_ext = SIZE{dpi, -dpi};
+    s.windowExt = SIZE{units, units};
+    s.viewportExt = SIZE{dpi, -dpi};
   }
-  s.map_mode = mode;
+  s.mapMode = mode;
 }
 
 void DeviceContext::SetWindowExt(SIZE ext) {
-  state_.window_ext = ext;
-  if (state_.map_mode == MM_ISOTROPIC) SetViewportExt(state_.viewport_ext);
+  state_.windowExt = ext;
+  if (state_.mapMode == MM_ISOTROPIC) SetViewportExt(state_.viewportExt);
 }
 
 void DeviceContext::SetViewportExt(SIZE ext) {
   DcState& s = state_;
-  s.viewport_ext = ext;
-  if (s.map_mode != MM_ISOTROPIC) return;
+  s.viewportExt = ext;
+  if (s.mapMode != MM_ISOTROPIC) return;
   int64_t vx = std::abs(ext.cx), vy = std::abs(ext.cy);
-  int64_t wx = std::abs(s.window_ext.cx), wy = std::abs(s.window_ext.cy);
+  int64_t wx = std::abs(s.windowExt.cx), wy = std::abs(s.windowExt.cy);
   // Both axes take the smaller of the two scales.
   if (vx * wy > vy * wx) {
-    s.viewport_ext.cx = Sign(ext.cx) * ScaleRound(vy, wx, wy);
+    s.viewportExt.cx = Sign(ext.cx) * ScaleRound(vy, wx, wy);
   } else if (vx * wy < vy * wx) {
-    s.viewport_ext.cy = Sign(ext.cy) * ScaleRound(vx, wy, wx);
+    s.viewportExt.cy = Sign(ext.cy) * ScaleRound(vx, wy, wx);
   }
 }
 

@@ -16,11 +16,11 @@ namespace uao::gdi {
 
 // Everything SaveDC keeps and RestoreDC brings back.
 struct DcState {
-  int map_mode = MM_TEXT;
-  POINT window_org{0, 0};
-  SIZE window_ext{1, 1};
-  POINT viewport_org{0, 0};
-  SIZE viewport_ext{1, 1};
+  int mapMode = MM_TEXT;
+  POINT windowOrg{0, 0};
+  SIZE windowExt{1, 1};
+  POINT viewportOrg{0, 0};
+  SIZE viewportExt{1, 1};
 
   ObjectRef pen;
   ObjectRef brush;
@@ -28,19 +28,19 @@ struct DcState {
   ObjectRef bitmap;
   ObjectRef palette;
 
-  COLORREF text_color = 0x00000000;
-  COLORREF bk_color = 0x00FFFFFF;
-  int bk_mode = OPAQUE;
+  COLORREF textColor = 0x00000000;
+  COLORREF bkColor = 0x00FFFFFF;
+  int bkMode = OPAQUE;
   int rop2 = R2_COPYPEN;
-  int stretch_mode = BLACKONWHITE;
-  int poly_fill_mode = ALTERNATE;
-  UINT text_align = 0;
-  int text_char_extra = 0;
-  COLORREF dc_brush_color = 0x00FFFFFF;
-  COLORREF dc_pen_color = 0x00000000;
-  POINT current_pos{0, 0};
+  int stretchMode = BLACKONWHITE;
+  int polyFillMode = ALTERNATE;
+  UINT textAlign = 0;
+  int textCharExtra = 0;
+  COLORREF dcBrushColor = 0x00FFFFFF;
+  COLORREF dcPenColor = 0x00000000;
+  POINT currentPos{0, 0};
   // Dash position of the styled cosmetic pen, carried from one connected line to the next.
-  int style_pos = 0;
+  int stylePos = 0;
 
   // In device coordinates; empty optional means no clipping beyond the surface.
   std::optional<Region> clip;
@@ -59,7 +59,7 @@ class DeviceContext : public GdiObject {
   static DeviceContext* FromHandle(HDC hdc);
   HDC Hdc() { return static_cast<HDC>(Handle()); }
 
-  Kind kind() const { return kind_; }
+  Kind GetKind() const { return kind_; }
   bool Printing() const { return kind_ == Kind::kPrinter; }
   // The pixels drawn on: the selected bitmap of a memory DC, the given surface otherwise; null
   // for an information-only DC.
@@ -69,8 +69,8 @@ class DeviceContext : public GdiObject {
   int Dpi() const;
   void SetDpi(int dpi) { dpi_ = dpi; }
 
-  DcState& state() { return state_; }
-  const DcState& state() const { return state_; }
+  DcState& State() { return state_; }
+  const DcState& State() const { return state_; }
 
   // SaveDC: the new level (1 for the first save). RestoreDC: a positive level or a negative
   // count back from the newest; false when there is no such level.
@@ -99,9 +99,9 @@ class DeviceContext : public GdiObject {
   void ClipChanged() { clip_valid_ = false; }
 
   // Pen and brush in effect, with the DC_PEN/DC_BRUSH colours resolved.
-  const PenObject* Pen() const { return state_.pen.as<PenObject>(); }
-  const BrushObject* Brush() const { return state_.brush.as<BrushObject>(); }
-  PaletteObject* Palette() const { return state_.palette.as<PaletteObject>(); }
+  const PenObject* Pen() const { return state_.pen.As<PenObject>(); }
+  const BrushObject* Brush() const { return state_.brush.As<BrushObject>(); }
+  PaletteObject* Palette() const { return state_.palette.As<PaletteObject>(); }
 
   // For text drawing: fills a device rectangle with a colour (R2_COPYPEN), and sets the pixels
   // of a w x h coverage mask (one byte per pixel) whose value is at least 128 to a colour, the

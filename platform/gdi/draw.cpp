@@ -30,8 +30,8 @@ void FillDevicePolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>
     for (const POINT& p : polygon) c.push_back(PointF{static_cast<double>(p.x), static_cast<double>(p.y)});
     contours.push_back(std::move(c));
   }
-  SpanPainter painter(dc, brush, dc.state().rop2);
-  uao::gdi::FillContours(painter, contours, dc.state().poly_fill_mode);
+  SpanPainter painter(dc, brush, dc.State().rop2);
+  uao::gdi::FillContours(painter, contours, dc.State().polyFillMode);
 }
 
 void FillDeviceRect(DeviceContext& dc, const BrushPattern& brush, int rop2, const RECT& r) {
@@ -44,7 +44,7 @@ BrushPattern SolidPen(DeviceContext& dc) {
   BrushPattern p;
   p.null = false;
   p.solid = true;
-  p.pixel = dc.PixelOf(pen->dc_color ? dc.state().dc_pen_color : pen->color);
+  p.pixel = dc.PixelOf(pen->dcColor ? dc.State().dcPenColor : pen->color);
   return p;
 }
 
@@ -53,19 +53,19 @@ BrushPattern SolidPen(DeviceContext& dc) {
 BOOL LineTo(HDC hdc, int x, int y) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
-  POINT from = dc->state().current_pos, to{x, y};
+  POINT from = dc->State().currentPos, to{x, y};
   uao::gdi::StrokePolyline(*dc, {dc->ToDevice(from), dc->ToDevice(to)}, false);
-  dc->state().current_pos = to;
+  dc->State().currentPos = to;
   return TRUE;
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr || points == nullptr || count < 2) return FALSE;
-  int saved = dc->state().style_pos;
-  dc->state().style_pos = 0;
+  int saved = dc->State().stylePos;
+  dc->State().stylePos = 0;
   uao::gdi::StrokePolyline(*dc, ToDevice(*dc, points, count), false);
-  dc->state().style_pos = saved;
+  dc->State().stylePos = saved;
   return TRUE;
 }
 
@@ -73,10 +73,10 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr || points == nullptr) return FALSE;
   if (count == 0) return TRUE;
-  std::vector<POINT> all{dc->state().current_pos};
+  std::vector<POINT> all{dc->State().currentPos};
   all.insert(all.end(), points, points + count);
   uao::gdi::StrokePolyline(*dc, ToDevice(*dc, all.data(), all.size()), false);
-  dc->state().current_pos = points[count - 1];
+  dc->State().currentPos = points[count - 1];
   return TRUE;
 }
 
@@ -91,12 +91,12 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
     at += counts[i];
   }
   FillDevicePolygons(*dc, device);
-  int saved = dc->state().style_pos;
+  int saved = dc->State().stylePos;
   for (const auto& polygon : device) {
-    dc->state().style_pos = 0;
+    dc->State().stylePos = 0;
     uao::gdi::StrokePolyline(*dc, polygon, true);
   }
-  dc->state().style_pos = saved;
+  dc->State().stylePos = saved;
   return TRUE;
 }
 
@@ -111,7 +111,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   RECT r = dc->RectToDevice(RECT{left, top, right, bottom});
   if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
   const uao::gdi::PenObject* pen = dc->Pen();
-  int rop2 = dc->state().rop2;
+  int rop2 = dc->State().rop2;
   BrushPattern brush = uao::gdi::ResolveBrush(*dc, dc->Brush());
   if (pen->Style() == PS_NULL) {
     if (!brush.null) FillDeviceRect(*dc, brush, rop2, r);
@@ -134,12 +134,12 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         FillDeviceRect(*dc, p, rop2, RECT{std::max(r.left + w, r.right - w), inner.top, r.right, inner.bottom});
       }
     } else {
-      int saved = dc->state().style_pos;
-      dc->state().style_pos = 0;
+      int saved = dc->State().stylePos;
+      dc->State().stylePos = 0;
       std::vector<POINT> corners{
           {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
       uao::gdi::StrokePolyline(*dc, corners, true);
-      dc->state().style_pos = saved;
+      dc->State().stylePos = saved;
     }
     return TRUE;
   }

@@ -20,28 +20,28 @@ FT_Library Library() {
 
 FaceMetrics ReadMetrics(FT_Face face) {
   FaceMetrics m;
-  m.units_per_em = face->units_per_EM > 0 ? face->units_per_EM : 2048;
-  m.win_ascent = face->ascender;
-  m.win_descent = -face->descender;
-  m.hhea_line_height = face->height;
-  m.max_advance = face->max_advance_width;
-  m.underline_position = face->underline_position;
-  m.underline_thickness = face->underline_thickness;
-  m.strikeout_position = m.units_per_em * 3 / 10;
-  m.strikeout_size = face->underline_thickness;
+  m.unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+  m.winAscent = face->ascender;
+  m.winDescent = -face->descender;
+  m.hheaLineHeight = face->height;
+  m.maxAdvance = face->max_advance_width;
+  m.underlinePosition = face->underline_position;
+  m.underlineThickness = face->underline_thickness;
+  m.strikeoutPosition = m.unitsPerEm * 3 / 10;
+  m.strikeoutSize = face->underline_thickness;
   if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
     if (os2->usWinAscent + os2->usWinDescent > 0) {
-      m.win_ascent = os2->usWinAscent;
-      m.win_descent = os2->usWinDescent;
+      m.winAscent = os2->usWinAscent;
+      m.winDescent = os2->usWinDescent;
     }
-    m.avg_char_width = os2->xAvgCharWidth;
+    m.avgCharWidth = os2->xAvgCharWidth;
     if (os2->yStrikeoutSize > 0) {
-      m.strikeout_position = os2->yStrikeoutPosition;
-      m.strikeout_size = os2->yStrikeoutSize;
+      m.strikeoutPosition = os2->yStrikeoutPosition;
+      m.strikeoutSize = os2->yStrikeoutSize;
     }
   }
   if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
-    m.hhea_line_height = hhea->Ascender - hhea->Descender + hhea->Line_Gap;
+    m.hheaLineHeight = hhea->Ascender - hhea->Descender + hhea->Line_Gap;
   }
   return m;
 }

@@ -11,16 +11,16 @@ namespace uao::gdi {
 // Design metrics in font units, taken where the platform takes them: the OS/2 table's
 // Windows ascent and descent decide the cell, so metric-compatible fonts measure alike.
 struct FaceMetrics {
-  int units_per_em = 2048;
-  int win_ascent = 0;
-  int win_descent = 0;
-  int hhea_line_height = 0;  // hhea ascender - descender + line gap.
-  int avg_char_width = 0;    // 0 when the font gives none.
-  int max_advance = 0;
-  int underline_position = 0;  // Negative below the baseline.
-  int underline_thickness = 0;
-  int strikeout_position = 0;  // Above the baseline.
-  int strikeout_size = 0;
+  int unitsPerEm = 2048;
+  int winAscent = 0;
+  int winDescent = 0;
+  int hheaLineHeight = 0;  // hhea ascender - descender + line gap.
+  int avgCharWidth = 0;    // 0 when the font gives none.
+  int maxAdvance = 0;
+  int underlinePosition = 0;  // Negative below the baseline.
+  int underlineThickness = 0;
+  int strikeoutPosition = 0;  // Above the baseline.
+  int strikeoutSize = 0;
 };
 
 struct FontFace {

@@ -38,7 +38,7 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontMatch& match, LONG hei
   FontFace* face = OpenFace(match.path, match.index);
   if (face == nullptr) return nullptr;
   const FaceMetrics& fm = face->metrics;
-  const int cell_units = std::max(1, fm.win_ascent + fm.win_descent);
+  const int cell_units = std::max(1, fm.winAscent + fm.winDescent);
 
   // An em height is a whole number of pixels per em; a cell height is met exactly, with the em
   // a fraction of a pixel where the design asks for it.
@@ -48,22 +48,22 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontMatch& match, LONG hei
     em = To26Dot6(-static_cast<double>(height));
   } else {
     cell = std::clamp(height > 0 ? static_cast<int>(height) : kDefaultCellHeight, 1, kMaxPixels);
-    em = To26Dot6(static_cast<double>(cell) * fm.units_per_em / cell_units);
+    em = To26Dot6(static_cast<double>(cell) * fm.unitsPerEm / cell_units);
   }
   long em_x = em;
-  if (width != 0 && fm.avg_char_width > 0) {
-    em_x = To26Dot6(std::abs(static_cast<double>(width)) * fm.units_per_em / fm.avg_char_width);
+  if (width != 0 && fm.avgCharWidth > 0) {
+    em_x = To26Dot6(std::abs(static_cast<double>(width)) * fm.unitsPerEm / fm.avgCharWidth);
   }
 
   using Key = std::tuple<FontFace*, long, long, int, bool, bool, bool>;
   static std::map<Key, std::shared_ptr<FontInstance>> cache;
-  const Key key{face, em_x, em, cell, match.synthetic_bold, match.synthetic_italic, mono};
+  const Key key{face, em_x, em, cell, match.syntheticBold, match.syntheticItalic, mono};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() >= kMaxInstances) {
     std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
   }
   std::shared_ptr<FontInstance> instance(
-      new FontInstance(face, em_x, em, cell, match.synthetic_bold, match.synthetic_italic, mono));
+      new FontInstance(face, em_x, em, cell, match.syntheticBold, match.syntheticItalic, mono));
   if (instance->size_ == nullptr) return nullptr;
   cache.emplace(key, instance);
   return instance;
@@ -81,28 +81,28 @@ FontInstance::FontInstance(FontFace* face, long em_x, long em_y, int cell, bool 
   size_ = size;
 
   const FaceMetrics& fm = face_->metrics;
-  const int upem = fm.units_per_em;
+  const int upem = fm.unitsPerEm;
   const double ppem_y = em_y_ / 64.0, ppem_x = em_x_ / 64.0;
   FontMetrics& m = metrics_;
   m.em = static_cast<int>(std::lround(ppem_y));
   if (cell > 0) {
     m.ascent = static_cast<int>(
-        std::lround(static_cast<double>(cell) * fm.win_ascent / std::max(1, fm.win_ascent + fm.win_descent)));
+        std::lround(static_cast<double>(cell) * fm.winAscent / std::max(1, fm.winAscent + fm.winDescent)));
     m.descent = cell - m.ascent;
   } else {
     // The ascent rounds up so that the tallest glyphs stay inside the cell.
-    m.ascent = ScaleUp(fm.win_ascent, ppem_y, upem);
-    m.descent = Scale(fm.win_descent, ppem_y, upem);
+    m.ascent = ScaleUp(fm.winAscent, ppem_y, upem);
+    m.descent = Scale(fm.winDescent, ppem_y, upem);
   }
-  m.internal_leading = std::max(0, m.Height() - m.em);
-  m.external_leading = std::max(0, Scale(fm.hhea_line_height - fm.win_ascent - fm.win_descent, ppem_y, upem));
-  m.max_char_width = Scale(fm.max_advance, ppem_x, upem);
-  m.ave_char_width = fm.avg_char_width > 0 ? Scale(fm.avg_char_width, ppem_x, upem) : Advance(U'x');
-  m.underline_thickness = std::max(1, Scale(fm.underline_thickness, ppem_y, upem));
-  m.underline_offset = std::max(1, Scale(-fm.underline_position, ppem_y, upem) - m.underline_thickness / 2);
-  m.underline_offset = std::min(m.underline_offset, std::max(0, m.descent - m.underline_thickness));
-  m.strikeout_thickness = std::max(1, Scale(fm.strikeout_size, ppem_y, upem));
-  m.strikeout_offset = Scale(fm.strikeout_position, ppem_y, upem) + m.strikeout_thickness / 2;
+  m.internalLeading = std::max(0, m.Height() - m.em);
+  m.externalLeading = std::max(0, Scale(fm.hheaLineHeight - fm.winAscent - fm.winDescent, ppem_y, upem));
+  m.maxCharWidth = Scale(fm.maxAdvance, ppem_x, upem);
+  m.aveCharWidth = fm.avgCharWidth > 0 ? Scale(fm.avgCharWidth, ppem_x, upem) : Advance(U'x');
+  m.underlineThickness = std::max(1, Scale(fm.underlineThickness, ppem_y, upem));
+  m.underlineOffset = std::max(1, Scale(-fm.underlinePosition, ppem_y, upem) - m.underlineThickness / 2);
+  m.underlineOffset = std::min(m.underlineOffset, std::max(0, m.descent - m.underlineThickness));
+  m.strikeoutThickness = std::max(1, Scale(fm.strikeoutSize, ppem_y, upem));
+  m.strikeoutOffset = Scale(fm.strikeoutPosition, ppem_y, upem) + m.strikeoutThickness / 2;
 }
 
 FontInstance::~FontInstance() {

@@ -17,14 +17,14 @@ struct FontMetrics {
   int em = 0;
   int ascent = 0;
   int descent = 0;
-  int internal_leading = 0;
-  int external_leading = 0;
-  int ave_char_width = 0;
-  int max_char_width = 0;
-  int underline_offset = 0;  // Top of the underline, below the baseline.
-  int underline_thickness = 1;
-  int strikeout_offset = 0;  // Top of the strike-out line, above the baseline.
-  int strikeout_thickness = 1;
+  int internalLeading = 0;
+  int externalLeading = 0;
+  int aveCharWidth = 0;
+  int maxCharWidth = 0;
+  int underlineOffset = 0;  // Top of the underline, below the baseline.
+  int underlineThickness = 1;
+  int strikeoutOffset = 0;  // Top of the strike-out line, above the baseline.
+  int strikeoutThickness = 1;
   int Height() const { return ascent + descent; }
 };
 
@@ -53,9 +53,9 @@ class FontInstance {
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;
 
-  const FontMetrics& metrics() const { return metrics_; }
-  bool mono() const { return mono_; }
-  bool fixed_pitch() const { return FT_IS_FIXED_WIDTH(face_->face) != 0; }
+  const FontMetrics& Metrics() const { return metrics_; }
+  bool Mono() const { return mono_; }
+  bool FixedPitch() const { return FT_IS_FIXED_WIDTH(face_->face) != 0; }
 
   // Whole-pixel advance of a character, the same for measuring and drawing at any target depth.
   int Advance(char32_t code);

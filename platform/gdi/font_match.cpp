@@ -23,7 +23,7 @@ constexpr BYTE kFamilyModern = 0x30;
 
 struct FaceEntry {
   const char* face;  // ASCII names compare without case; others are code-page bytes, compared exactly.
-  FontClass font_class;
+  FontClass fontClass;
 };
 
 // Far-eastern names appear as the bytes of their own code page (932, 936, 950, 949), which is how
@@ -139,16 +139,16 @@ std::optional<FontMatch> QueryFamily(const char* family, bool require_family, in
       FcMatrix* matrix = nullptr;
       FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
       const bool sheared = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
-      match->synthetic_bold = fc_weight >= FC_WEIGHT_DEMIBOLD && embolden == FcTrue;
-      match->synthetic_italic = italic && sheared;
+      match->syntheticBold = fc_weight >= FC_WEIGHT_DEMIBOLD && embolden == FcTrue;
+      match->syntheticItalic = italic && sheared;
     }
   }
   FcPatternDestroy(found);
   return match;
 }
 
-const char* GenericFamily(FontClass font_class) {
-  switch (font_class) {
+const char* GenericFamily(FontClass fontClass) {
+  switch (fontClass) {
     case FontClass::kSerif:
       return "serif";
     case FontClass::kMono:
@@ -160,15 +160,14 @@ const char* GenericFamily(FontClass font_class) {
   return "sans-serif";
 }
 
-std::optional<FontMatch> Resolve(const std::string& face, FontClass font_class, bool known, int fc_weight,
-                                 bool italic) {
+std::optional<FontMatch> Resolve(const std::string& face, FontClass fontClass, bool known, int fc_weight, bool italic) {
   if (!known && !face.empty()) {
     if (auto match = QueryFamily(face.c_str(), true, fc_weight, italic)) return match;
   }
-  for (const char* const* family = FamiliesOf(font_class); *family; ++family) {
+  for (const char* const* family = FamiliesOf(fontClass); *family; ++family) {
     if (auto match = QueryFamily(*family, true, fc_weight, italic)) return match;
   }
-  return QueryFamily(GenericFamily(font_class), false, fc_weight, italic);
+  return QueryFamily(GenericFamily(fontClass), false, fc_weight, italic);
 }
 
 std::mutex& CacheMutex() {
@@ -183,7 +182,7 @@ bool Init() {
 
 }  // namespace
 
-FontClass ClassifyFace(const char* face, BYTE charset, BYTE pitch_and_family) {
+FontClass ClassifyFace(const char* face, BYTE charset, BYTE pitchAndFamily) {
   // A far-eastern character set outweighs the face name: no western face holds its characters.
   switch (charset) {
     case kShiftJisCharset:
@@ -197,17 +196,17 @@ FontClass ClassifyFace(const char* face, BYTE charset, BYTE pitch_and_family) {
   }
   const std::string name = FaceString(face);
   for (const FaceEntry& entry : kFaces) {
-    if (SameFace(name.c_str(), entry.face)) return entry.font_class;
+    if (SameFace(name.c_str(), entry.face)) return entry.fontClass;
   }
-  if ((pitch_and_family & 0x03) == kFixedPitch || (pitch_and_family & kFamilyMask) == kFamilyModern) {
+  if ((pitchAndFamily & 0x03) == kFixedPitch || (pitchAndFamily & kFamilyMask) == kFamilyModern) {
     return FontClass::kMono;
   }
-  if ((pitch_and_family & kFamilyMask) == kFamilyRoman) return FontClass::kSerif;
+  if ((pitchAndFamily & kFamilyMask) == kFamilyRoman) return FontClass::kSerif;
   return FontClass::kSans;
 }
 
-const char* const* FamiliesOf(FontClass font_class) {
-  switch (font_class) {
+const char* const* FamiliesOf(FontClass fontClass) {
+  switch (fontClass) {
     case FontClass::kSerif:
       return kSerifFamilies;
     case FontClass::kMono:
@@ -225,17 +224,17 @@ std::optional<FontMatch> MatchFont(const LOGFONTA& lf) {
   const std::string face = FaceString(lf.lfFaceName);
   const int fc_weight = FcWeightOf(lf.lfWeight);
   const bool italic = lf.lfItalic != 0;
-  const FontClass font_class = ClassifyFace(lf.lfFaceName, lf.lfCharSet, lf.lfPitchAndFamily);
+  const FontClass fontClass = ClassifyFace(lf.lfFaceName, lf.lfCharSet, lf.lfPitchAndFamily);
   bool known = false;
   for (const FaceEntry& entry : kFaces) known = known || SameFace(face.c_str(), entry.face);
 
   // Only what decides the match is in the key; the same file serves every size.
   using Key = std::tuple<std::string, int, bool, int>;
   static std::map<Key, std::optional<FontMatch>> cache;
-  const Key key{known ? std::string() : face, fc_weight, italic, static_cast<int>(font_class)};
+  const Key key{known ? std::string() : face, fc_weight, italic, static_cast<int>(fontClass)};
   std::lock_guard lock(CacheMutex());
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, Resolve(face, font_class, known, fc_weight, italic)).first;
+  if (it == cache.end()) it = cache.emplace(key, Resolve(face, fontClass, known, fc_weight, italic)).first;
   return it->second;
 }
 

@@ -13,17 +13,17 @@ enum class FontClass { kSans, kSerif, kMono, kCjk };
 
 // The class a face name and character set ask for. A far-eastern character set decides first,
 // then a known Windows face, then the pitch and family bits; anything else is sans.
-FontClass ClassifyFace(const char* face, BYTE charset, BYTE pitch_and_family);
+FontClass ClassifyFace(const char* face, BYTE charset, BYTE pitchAndFamily);
 
 // The fontconfig families tried, in order, for a class.
-const char* const* FamiliesOf(FontClass font_class);
+const char* const* FamiliesOf(FontClass fontClass);
 
 struct FontMatch {
   std::string path;
   int index = 0;  // Face index inside a collection file.
   std::string family;
-  bool synthetic_bold = false;    // Bold asked for, only a lighter face installed.
-  bool synthetic_italic = false;  // Italic asked for, only an upright face installed.
+  bool syntheticBold = false;    // Bold asked for, only a lighter face installed.
+  bool syntheticItalic = false;  // Italic asked for, only an upright face installed.
 };
 
 // The installed font for a description; deterministic for one set of installed fonts and

@@ -18,12 +18,12 @@ LONG ScaleLength(LONG value, LONG to, LONG from) {
   return static_cast<LONG>(std::lround(scaled));
 }
 
-FontObject* MakeStock(int id, LONG height, LONG weight, BYTE charset, BYTE pitch_and_family, const char* face) {
+FontObject* MakeStock(int id, LONG height, LONG weight, BYTE charset, BYTE pitchAndFamily, const char* face) {
   LOGFONTA lf{};
   lf.lfHeight = height;
   lf.lfWeight = weight;
   lf.lfCharSet = charset;
-  lf.lfPitchAndFamily = pitch_and_family;
+  lf.lfPitchAndFamily = pitchAndFamily;
   std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
   auto* font = new FontObject(lf);
   font->MarkStock();
@@ -50,9 +50,9 @@ const std::optional<FontMatch>& FontObject::Match() {
 }
 
 std::shared_ptr<FontInstance> FontObject::Realize(const DeviceContext& dc) {
-  const DcState& s = dc.state();
-  const LONG height = ScaleLength(logfont.lfHeight, s.viewport_ext.cy, s.window_ext.cy);
-  const LONG width = ScaleLength(logfont.lfWidth, s.viewport_ext.cx, s.window_ext.cx);
+  const DcState& s = dc.State();
+  const LONG height = ScaleLength(logfont.lfHeight, s.viewportExt.cy, s.windowExt.cy);
+  const LONG width = ScaleLength(logfont.lfWidth, s.viewportExt.cx, s.windowExt.cx);
   const Surface* target = dc.Target();
   const bool mono = logfont.lfQuality == NONANTIALIASED_QUALITY || (target != nullptr && target->Indexed());
   if (last_ && height == last_height_ && width == last_width_ && mono == last_mono_) return last_;
@@ -83,7 +83,7 @@ void RegisterStockFonts() {
 }
 
 FontObject* SelectedFont(const DeviceContext& dc) {
-  if (auto* font = dc.state().font.as<FontObject>()) return font;
+  if (auto* font = dc.State().font.As<FontObject>()) return font;
   RegisterStockFonts();
   return static_cast<FontObject*>(StockObject(SYSTEM_FONT));
 }
@@ -98,7 +98,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
                   DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face) {
+                  DWORD pitchAndFamily, LPCSTR face) {
   LOGFONTA lf{};
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -112,7 +112,7 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
   lf.lfOutPrecision = static_cast<BYTE>(out_precision);
   lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
   lf.lfQuality = static_cast<BYTE>(quality);
-  lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
+  lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
   if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
   return CreateFontIndirectA(&lf);
 }

@@ -74,10 +74,10 @@ class ObjectRef {
   ~ObjectRef() {
     if (object_) object_->Release();
   }
-  GdiObject* get() const { return object_; }
-  HGDIOBJ handle() const { return object_ ? object_->Handle() : nullptr; }
+  GdiObject* Get() const { return object_; }
+  HGDIOBJ Handle() const { return object_ ? object_->Handle() : nullptr; }
   template <class T>
-  T* as() const {
+  T* As() const {
     return static_cast<T*>(object_);
   }
 

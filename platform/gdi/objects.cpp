@@ -80,13 +80,13 @@ GdiObject* MakeStock(int id) {
     }
     case DC_BRUSH: {
       auto* b = brush(RGB(255, 255, 255));
-      b->dc_color = true;
+      b->dcColor = true;
       object = b;
       break;
     }
     case DC_PEN: {
       auto* p = pen(0);
-      p->dc_color = true;
+      p->dcColor = true;
       object = p;
       break;
     }
@@ -136,7 +136,7 @@ int PenObject::GetObjectData(int size, void* out) const {
     EXTLOGPEN e{};
     e.elpPenStyle = style;
     e.elpWidth = static_cast<DWORD>(width);
-    e.elpBrushStyle = brush_style;
+    e.elpBrushStyle = brushStyle;
     e.elpColor = color;
     e.elpHatch = hatch;
     // The record without its open-ended style array.
@@ -149,7 +149,7 @@ int PenObject::GetObjectData(int size, void* out) const {
 int BrushObject::GetObjectData(int size, void* out) const {
   LOGBRUSH b{style, color, 0};
   if (style == BS_HATCHED) b.lbHatch = static_cast<ULONG_PTR>(hatch);
-  if (style == BS_PATTERN) b.lbHatch = reinterpret_cast<ULONG_PTR>(pattern_bitmap);
+  if (style == BS_PATTERN) b.lbHatch = reinterpret_cast<ULONG_PTR>(patternBitmap);
   return Copy(&b, sizeof(b), size, out);
 }
 
@@ -161,9 +161,9 @@ int BitmapObject::GetObjectData(int size, void* out) const {
   bm.bmPlanes = 1;
   bm.bmBitsPixel = static_cast<WORD>(s.Bpp());
   // Device bitmaps report rows padded to 2 bytes; DIB sections their real stride.
-  bm.bmWidthBytes = dib_section ? s.StrideBytes() : ((s.Width() * s.Bpp() + 15) / 16) * 2;
-  bm.bmBits = dib_section ? const_cast<uint8_t*>(s.Bits()) : nullptr;
-  if (dib_section && (out == nullptr || size >= static_cast<int>(sizeof(DIBSECTION)))) {
+  bm.bmWidthBytes = dibSection ? s.StrideBytes() : ((s.Width() * s.Bpp() + 15) / 16) * 2;
+  bm.bmBits = dibSection ? const_cast<uint8_t*>(s.Bits()) : nullptr;
+  if (dibSection && (out == nullptr || size >= static_cast<int>(sizeof(DIBSECTION)))) {
     DIBSECTION ds{};
     ds.dsBm = bm;
     ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
@@ -261,7 +261,7 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD style_c
   pen->style = style;
   pen->width = static_cast<int>(width);
   pen->color = brush->lbColor;
-  pen->brush_style = brush->lbStyle;
+  pen->brushStyle = brush->lbStyle;
   pen->hatch = brush->lbHatch;
   pen->extended = true;
   return static_cast<HPEN>(pen->Handle());
@@ -288,12 +288,12 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   const Surface& s = *source->surface;
   auto* brush = new BrushObject();
   brush->style = BS_PATTERN;
-  brush->pattern_bitmap = bitmap;
-  brush->mono_pattern = s.Monochrome();
+  brush->patternBitmap = bitmap;
+  brush->monoPattern = s.Monochrome();
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       uint32_t p = s.GetPixel(x % s.Width(), y % s.Height());
-      brush->pattern[y * 8 + x] = brush->mono_pattern ? p : s.PixelToColor(p);
+      brush->pattern[y * 8 + x] = brush->monoPattern ? p : s.PixelToColor(p);
     }
   return static_cast<HBRUSH>(brush->Handle());
 }
@@ -328,9 +328,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   GdiObject* object = GdiObject::FromHandle(handle);
   if (dc == nullptr || object == nullptr) return nullptr;
-  uao::gdi::DcState& st = dc->state();
+  uao::gdi::DcState& st = dc->State();
   auto swap = [&](ObjectRef& slot) {
-    HGDIOBJ old = slot.handle();
+    HGDIOBJ old = slot.Handle();
     slot = ObjectRef(object);
     return old;
   };
@@ -346,7 +346,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
       return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(handle))));
     case OBJ_BITMAP: {
       auto* bitmap = static_cast<BitmapObject*>(object);
-      if (dc->kind() != DeviceContext::Kind::kMemory) return nullptr;
+      if (dc->GetKind() != DeviceContext::Kind::kMemory) return nullptr;
       if (!bitmap->IsStock() && bitmap->Uses() > 0 && bitmap->owner != dc) return nullptr;
       bitmap->owner = dc;
       HGDIOBJ old = swap(st.bitmap);
@@ -376,19 +376,19 @@ int GetObjectA(HGDIOBJ handle, int size, LPVOID out) {
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return nullptr;
-  const uao::gdi::DcState& st = dc->state();
+  const uao::gdi::DcState& st = dc->State();
   switch (type) {
     case OBJ_PEN:
     case OBJ_EXTPEN:
-      return st.pen.handle();
+      return st.pen.Handle();
     case OBJ_BRUSH:
-      return st.brush.handle();
+      return st.brush.Handle();
     case OBJ_FONT:
-      return st.font.handle();
+      return st.font.Handle();
     case OBJ_PAL:
-      return st.palette.handle();
+      return st.palette.Handle();
     case OBJ_BITMAP:
-      return st.bitmap.handle();
+      return st.bitmap.Handle();
     default:
       return nullptr;
   }
@@ -405,8 +405,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE handle, BOOL) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   auto* palette = GdiObject::FromHandleAs<PaletteObject>(handle, OBJ_PAL);
   if (dc == nullptr || palette == nullptr) return nullptr;
-  HGDIOBJ old = dc->state().palette.handle();
-  dc->state().palette = ObjectRef(palette);
+  HGDIOBJ old = dc->State().palette.Handle();
+  dc->State().palette = ObjectRef(palette);
   return static_cast<HPALETTE>(old);
 }
 
@@ -444,9 +444,9 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color) {
 
 namespace {
 
-HBITMAP NewBitmap(std::unique_ptr<Surface> surface, bool dib_section) {
+HBITMAP NewBitmap(std::unique_ptr<Surface> surface, bool dibSection) {
   if (!surface) return nullptr;
-  return static_cast<HBITMAP>((new BitmapObject(std::move(surface), dib_section))->Handle());
+  return static_cast<HBITMAP>((new BitmapObject(std::move(surface), dibSection))->Handle());
 }
 
 std::unique_ptr<Surface> MonoSurface(int width, int height) {

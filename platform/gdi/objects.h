@@ -29,10 +29,10 @@ class PenObject : public GdiObject {
   COLORREF color = 0;
   // Made by ExtCreatePen: reported as an EXTLOGPEN.
   bool extended = false;
-  UINT brush_style = BS_SOLID;
+  UINT brushStyle = BS_SOLID;
   ULONG_PTR hatch = 0;
   // The DC_PEN stock pen takes the DC's pen colour.
-  bool dc_color = false;
+  bool dcColor = false;
 };
 
 class BrushObject : public GdiObject {
@@ -45,22 +45,22 @@ class BrushObject : public GdiObject {
   int hatch = 0;
   // BS_PATTERN: 8x8 pixels, row 0 at the top. A monochrome pattern keeps bits (0 or 1) that
   // take the DC's text (0) and background (1) colours; a colour pattern keeps COLORREFs.
-  bool mono_pattern = false;
+  bool monoPattern = false;
   std::array<COLORREF, 64> pattern{};
-  HBITMAP pattern_bitmap = nullptr;  // reported by GetObject, never dereferenced
+  HBITMAP patternBitmap = nullptr;  // reported by GetObject, never dereferenced
   // The DC_BRUSH stock brush takes the DC's brush colour.
-  bool dc_color = false;
+  bool dcColor = false;
 };
 
 class BitmapObject : public GdiObject {
  public:
-  explicit BitmapObject(std::unique_ptr<Surface> surface, bool dib_section)
-      : surface(std::move(surface)), dib_section(dib_section) {}
+  explicit BitmapObject(std::unique_ptr<Surface> surface, bool dibSection)
+      : surface(std::move(surface)), dibSection(dibSection) {}
   int ObjectType() const override { return OBJ_BITMAP; }
   int GetObjectData(int size, void* out) const override;
 
   std::unique_ptr<Surface> surface;
-  bool dib_section;
+  bool dibSection;
   // The memory DC the bitmap is selected into: a bitmap is in one DC at a time.
   DeviceContext* owner = nullptr;
 };

@@ -36,7 +36,7 @@ void FillRow(Surface& s, int y, int x0, int x1, uint32_t pixel) {
     case 24: {
       uint8_t b0 = static_cast<uint8_t>(pixel), b1 = static_cast<uint8_t>(pixel >> 8),
               b2 = static_cast<uint8_t>(pixel >> 16);
-      uint8_t* p = row + 3 * x0;
+      uint8_t* p = row + ptrdiff_t{3} * x0;
       if (b0 == b1 && b1 == b2) {
         std::memset(p, b0, 3 * static_cast<size_t>(n));
         return;
@@ -69,7 +69,7 @@ void XorRow(Surface& s, int y, int x0, int x1, uint32_t value) {
     }
     case 24: {
       uint8_t v[3] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)};
-      uint8_t* p = row + 3 * x0;
+      uint8_t* p = row + ptrdiff_t{3} * x0;
       for (int i = 0; i < n; ++i, p += 3) {
         p[0] ^= v[0];
         p[1] ^= v[1];
@@ -93,12 +93,12 @@ BrushPattern ResolveBrush(const DeviceContext& dc, const BrushObject* brush) {
   BrushPattern out;
   if (brush == nullptr || brush->style == BS_NULL) return out;
   out.null = false;
-  const DcState& st = dc.state();
+  const DcState& st = dc.State();
   switch (brush->style) {
     case BS_HATCHED: {
-      uint32_t fg = dc.PixelOf(brush->color), bg = dc.PixelOf(st.bk_color);
-      bool opaque_bg = st.bk_mode == OPAQUE;
-      out.all_opaque = opaque_bg;
+      uint32_t fg = dc.PixelOf(brush->color), bg = dc.PixelOf(st.bkColor);
+      bool opaque_bg = st.bkMode == OPAQUE;
+      out.allOpaque = opaque_bg;
       for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
           bool on = HatchBit(brush->hatch, x, y);
@@ -108,16 +108,16 @@ BrushPattern ResolveBrush(const DeviceContext& dc, const BrushObject* brush) {
       return out;
     }
     case BS_PATTERN: {
-      uint32_t fg = dc.PixelOf(st.text_color), bg = dc.PixelOf(st.bk_color);
+      uint32_t fg = dc.PixelOf(st.textColor), bg = dc.PixelOf(st.bkColor);
       for (int i = 0; i < 64; ++i) {
-        out.pixels[i] = brush->mono_pattern ? (brush->pattern[i] ? bg : fg) : dc.PixelOf(brush->pattern[i]);
+        out.pixels[i] = brush->monoPattern ? (brush->pattern[i] ? bg : fg) : dc.PixelOf(brush->pattern[i]);
         out.opaque[i] = true;
       }
       return out;
     }
     default:
       out.solid = true;
-      out.pixel = dc.PixelOf(brush->dc_color ? st.dc_brush_color : brush->color);
+      out.pixel = dc.PixelOf(brush->dcColor ? st.dcBrushColor : brush->color);
       return out;
   }
 }
@@ -129,7 +129,7 @@ void SpanPainter::Raw(int y, int x0, int x1) {
   Surface& s = *surface_;
   if (brush_.solid && rop2_ == R2_COPYPEN) return FillRow(s, y, x0, x1, brush_.pixel);
   if (brush_.solid && rop2_ == R2_XORPEN) return XorRow(s, y, x0, x1, brush_.pixel);
-  if (rop2_ == R2_NOT && brush_.all_opaque) return XorRow(s, y, x0, x1, mask_);
+  if (rop2_ == R2_NOT && brush_.allOpaque) return XorRow(s, y, x0, x1, mask_);
   if (rop2_ == R2_NOP) return;
   for (int x = x0; x < x1; ++x) {
     if (!brush_.OpaqueAt(x, y)) continue;

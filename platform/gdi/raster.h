@@ -42,7 +42,7 @@ struct BrushPattern {
   uint32_t pixel = 0;
   uint32_t pixels[64] = {};
   bool opaque[64] = {};
-  bool all_opaque = true;
+  bool allOpaque = true;
 
   uint32_t At(int x, int y) const { return solid ? pixel : pixels[((y & 7) << 3) | (x & 7)]; }
   bool OpaqueAt(int x, int y) const { return solid || opaque[((y & 7) << 3) | (x & 7)]; }

@@ -176,11 +176,11 @@ int GetRgnBox(HRGN region, LPRECT out) {
 
 namespace {
 
-int ClipKind(DeviceContext* dc) { return dc->state().clip ? dc->state().clip->Kind() : SIMPLEREGION; }
+int ClipKind(DeviceContext* dc) { return dc->State().clip ? dc->State().clip->Kind() : SIMPLEREGION; }
 
 // The clip region as it stands, the whole target when none is set.
 Region CurrentClip(DeviceContext* dc) {
-  if (dc->state().clip) return *dc->state().clip;
+  if (dc->State().clip) return *dc->State().clip;
   uao::gdi::Surface* s = dc->Target();
   return s ? Region(RECT{0, 0, s->Width(), s->Height()}) : Region();
 }
@@ -191,11 +191,11 @@ int SelectClipRgn(HDC hdc, HRGN region) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return ERROR;
   if (region == nullptr) {
-    dc->state().clip.reset();
+    dc->State().clip.reset();
   } else {
     RegionObject* r = Rgn(region);
     if (r == nullptr) return ERROR;
-    dc->state().clip = r->region;
+    dc->State().clip = r->region;
   }
   dc->ClipChanged();
   return ClipKind(dc);
@@ -205,7 +205,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return ERROR;
   Region r(dc->RectToDevice(RECT{left, top, right, bottom}));
-  dc->state().clip = Region::Combine(CurrentClip(dc), r, RGN_AND);
+  dc->State().clip = Region::Combine(CurrentClip(dc), r, RGN_AND);
   dc->ClipChanged();
   return ClipKind(dc);
 }
@@ -214,7 +214,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return ERROR;
   Region r(dc->RectToDevice(RECT{left, top, right, bottom}));
-  dc->state().clip = Region::Combine(CurrentClip(dc), r, RGN_DIFF);
+  dc->State().clip = Region::Combine(CurrentClip(dc), r, RGN_DIFF);
   dc->ClipChanged();
   return ClipKind(dc);
 }

@@ -83,8 +83,8 @@ void CosmeticLine(DeviceContext& dc, SpanPainter& painter, POINT a, POINT b, uin
   int64_t n = std::max(std::llabs(dx), std::llabs(dy));
   int period = 0;
   for (int d : dashes) period += d;
-  bool opaque = dc.state().bk_mode == OPAQUE;
-  int& pos = dc.state().style_pos;
+  bool opaque = dc.State().bkMode == OPAQUE;
+  int& pos = dc.State().stylePos;
   for (int64_t i = 0; i < n; ++i) {
     // Each step moves one pixel along the major axis; the minor coordinate is rounded, half up.
     int x = static_cast<int>(a.x + FloorDiv(2 * i * dx + n, 2 * n));
@@ -244,8 +244,8 @@ void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, in
 void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool closed) {
   const PenObject* pen = dc.Pen();
   if (pen == nullptr || pen->Style() == PS_NULL || points.size() < 2 || dc.Target() == nullptr) return;
-  const DcState& st = dc.state();
-  uint32_t pixel = dc.PixelOf(pen->dc_color ? st.dc_pen_color : pen->color);
+  const DcState& st = dc.State();
+  uint32_t pixel = dc.PixelOf(pen->dcColor ? st.dcPenColor : pen->color);
   BrushPattern solid;
   solid.null = false;
   solid.solid = true;
@@ -256,7 +256,7 @@ void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool cl
   if (width <= 1) {
     // Width-1 geometric dashes have no room for caps; they step like cosmetic ones.
     const std::vector<int>& dashes = CosmeticDashes(pen->Style());
-    uint32_t bk = dc.PixelOf(st.bk_color);
+    uint32_t bk = dc.PixelOf(st.bkColor);
     for (size_t i = 0; i + 1 < points.size(); ++i)
       CosmeticLine(dc, painter, points[i], points[i + 1], pixel, bk, dashes);
     if (closed) CosmeticLine(dc, painter, points.back(), points.front(), pixel, bk, dashes);
@@ -278,6 +278,7 @@ void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool cl
   } else if (!dashes.empty()) {
     if (closed) pts.push_back(pts.front());
     std::vector<double> lengths;
+    lengths.reserve(dashes.size());
     for (int d : dashes) lengths.push_back(static_cast<double>(d) * width);
     for (const auto& dash : Dashes(pts, lengths)) WideStroke(dash, false, width, cap, join, contours);
   } else {

@@ -94,12 +94,12 @@ uint32_t Surface::GetPixel(int x, int y) const {
     case 8:
       return row[x];
     case 24: {
-      const uint8_t* p = row + 3 * x;
+      const uint8_t* p = row + ptrdiff_t{3} * x;
       return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
     }
     default: {
       uint32_t v;
-      std::memcpy(&v, row + 4 * x, 4);
+      std::memcpy(&v, row + ptrdiff_t{4} * x, 4);
       return v & 0x00FFFFFF;
     }
   }
@@ -122,7 +122,7 @@ void Surface::SetPixel(int x, int y, uint32_t pixel) {
       row[x] = static_cast<uint8_t>(pixel);
       break;
     case 24: {
-      uint8_t* p = row + 3 * x;
+      uint8_t* p = row + ptrdiff_t{3} * x;
       p[0] = static_cast<uint8_t>(pixel);
       p[1] = static_cast<uint8_t>(pixel >> 8);
       p[2] = static_cast<uint8_t>(pixel >> 16);
@@ -130,7 +130,7 @@ void Surface::SetPixel(int x, int y, uint32_t pixel) {
     }
     default: {
       uint32_t v = pixel & 0x00FFFFFF;
-      std::memcpy(row + 4 * x, &v, 4);
+      std::memcpy(row + ptrdiff_t{4} * x, &v, 4);
       break;
     }
   }
@@ -143,12 +143,12 @@ void Surface::ReadSpan(int y, int x, int count, uint32_t* out) const {
       for (int i = 0; i < count; ++i) out[i] = row[x + i];
       break;
     case 24: {
-      const uint8_t* p = row + 3 * x;
+      const uint8_t* p = row + ptrdiff_t{3} * x;
       for (int i = 0; i < count; ++i, p += 3) out[i] = p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
       break;
     }
     case 32: {
-      const uint8_t* p = row + 4 * x;
+      const uint8_t* p = row + ptrdiff_t{4} * x;
       for (int i = 0; i < count; ++i, p += 4) {
         uint32_t v;
         std::memcpy(&v, p, 4);
@@ -168,7 +168,7 @@ void Surface::WriteSpan(int y, int x, int count, const uint32_t* in) {
       for (int i = 0; i < count; ++i) row[x + i] = static_cast<uint8_t>(in[i]);
       break;
     case 24: {
-      uint8_t* p = row + 3 * x;
+      uint8_t* p = row + ptrdiff_t{3} * x;
       for (int i = 0; i < count; ++i, p += 3) {
         p[0] = static_cast<uint8_t>(in[i]);
         p[1] = static_cast<uint8_t>(in[i] >> 8);
@@ -177,7 +177,7 @@ void Surface::WriteSpan(int y, int x, int count, const uint32_t* in) {
       break;
     }
     case 32: {
-      uint8_t* p = row + 4 * x;
+      uint8_t* p = row + ptrdiff_t{4} * x;
       for (int i = 0; i < count; ++i, p += 4) {
         uint32_t v = in[i] & 0x00FFFFFF;
         std::memcpy(p, &v, 4);

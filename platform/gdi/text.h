@@ -14,7 +14,7 @@
 HFONT CreateFontIndirectA(const LOGFONTA* lf);
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
                   DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face);
+                  DWORD pitchAndFamily, LPCSTR face);
 
 // Text output. Counts of -1 (DrawTextA) mean a NUL-terminated text.
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count);

@@ -17,7 +17,7 @@ struct TextContext {
   FontObject* font = nullptr;
   std::shared_ptr<FontInstance> instance;
 
-  const FontMetrics& metrics() const { return instance->metrics(); }
+  const FontMetrics& Metrics() const { return instance->Metrics(); }
   int ToLogicalX(int device) const { return dc->SizeToLogical(SIZE{device, 0}).cx; }
   int ToLogicalY(int device) const { return dc->SizeToLogical(SIZE{0, device}).cy; }
   int ToDeviceX(int logical) const { return dc->SizeToDevice(SIZE{logical, 0}).cx; }
@@ -35,7 +35,7 @@ std::unique_ptr<TextContext> Prepare(HDC hdc) {
   return context;
 }
 
-int AxisSign(LONG window_ext, LONG viewport_ext) { return (window_ext < 0) != (viewport_ext < 0) ? -1 : 1; }
+int AxisSign(LONG windowExt, LONG viewportExt) { return (windowExt < 0) != (viewportExt < 0) ? -1 : 1; }
 
 bool Intersect(RECT& r, const RECT* clip) {
   if (clip) {
@@ -99,22 +99,21 @@ void PaintGlyph(DeviceContext& dc, const GlyphImage& glyph, int x, int y, const 
 void PaintLine(TextContext& tc, const LaidLine& line, int x, int baseline, const RECT* clip) {
   DeviceContext& dc = *tc.dc;
   FontInstance& font = *tc.instance;
-  const FontMetrics& m = font.metrics();
-  const COLORREF color = dc.state().text_color;
+  const FontMetrics& m = font.Metrics();
+  const COLORREF color = dc.State().textColor;
   for (const LaidChar& c : line.chars) {
     if (c.code < 0x20 || c.code == 0x7F) continue;
     const GlyphImage& glyph = font.Glyph(c.code);
-    PaintGlyph(dc, glyph, x + c.x + glyph.left, baseline - glyph.top, clip, color, font.mono());
+    PaintGlyph(dc, glyph, x + c.x + glyph.left, baseline - glyph.top, clip, color, font.Mono());
   }
-  const int under = baseline + m.underline_offset;
+  const int under = baseline + m.underlineOffset;
   for (const LaidChar& c : line.chars) {
-    if (c.underline) Fill(dc, RECT{x + c.x, under, x + c.x + c.advance, under + m.underline_thickness}, clip, color);
+    if (c.underline) Fill(dc, RECT{x + c.x, under, x + c.x + c.advance, under + m.underlineThickness}, clip, color);
   }
-  if (tc.font->logfont.lfUnderline)
-    Fill(dc, RECT{x, under, x + line.width, under + m.underline_thickness}, clip, color);
+  if (tc.font->logfont.lfUnderline) Fill(dc, RECT{x, under, x + line.width, under + m.underlineThickness}, clip, color);
   if (tc.font->logfont.lfStrikeOut) {
-    const int top = baseline - m.strikeout_offset;
-    Fill(dc, RECT{x, top, x + line.width, top + m.strikeout_thickness}, clip, color);
+    const int top = baseline - m.strikeoutOffset;
+    Fill(dc, RECT{x, top, x + line.width, top + m.strikeoutThickness}, clip, color);
   }
 }
 
@@ -166,14 +165,14 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   auto tc = Prepare(hdc);
   if (!tc || (text == nullptr && count > 0)) return FALSE;
   uao::gdi::DeviceContext& dc = *tc->dc;
-  uao::gdi::DcState& state = dc.state();
-  const auto& m = tc->metrics();
+  uao::gdi::DcState& state = dc.State();
+  const auto& m = tc->Metrics();
   const LaidLine line = uao::gdi::RunOf(*tc, text, count, dx);
 
-  const bool update_cp = (state.text_align & TA_UPDATECP) != 0;
-  const POINT origin = dc.ToDevice(update_cp ? state.current_pos : POINT{x, y});
+  const bool update_cp = (state.textAlign & TA_UPDATECP) != 0;
+  const POINT origin = dc.ToDevice(update_cp ? state.currentPos : POINT{x, y});
   int start = origin.x;
-  switch (state.text_align & TA_CENTER) {
+  switch (state.textAlign & TA_CENTER) {
     case TA_RIGHT:
       start -= line.width;
       break;
@@ -184,7 +183,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
       break;
   }
   int baseline = origin.y + m.ascent;
-  switch (state.text_align & TA_BASELINE) {
+  switch (state.textAlign & TA_BASELINE) {
     case TA_BASELINE:
       baseline = origin.y;
       break;
@@ -198,24 +197,23 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   RECT device_rect{};
   if (rect) device_rect = dc.RectToDevice(*rect);
   const RECT* clip = (rect && (options & ETO_CLIPPED)) ? &device_rect : nullptr;
-  if (rect && (options & ETO_OPAQUE)) uao::gdi::Fill(dc, device_rect, nullptr, state.bk_color);
-  if (state.bk_mode == OPAQUE) {
-    uao::gdi::Fill(dc, RECT{start, baseline - m.ascent, start + line.width, baseline + m.descent}, clip,
-                   state.bk_color);
+  if (rect && (options & ETO_OPAQUE)) uao::gdi::Fill(dc, device_rect, nullptr, state.bkColor);
+  if (state.bkMode == OPAQUE) {
+    uao::gdi::Fill(dc, RECT{start, baseline - m.ascent, start + line.width, baseline + m.descent}, clip, state.bkColor);
   }
   uao::gdi::PaintLine(*tc, line, start, baseline, clip);
 
   if (update_cp) {
-    const int sign = uao::gdi::AxisSign(state.window_ext.cx, state.viewport_ext.cx);
+    const int sign = uao::gdi::AxisSign(state.windowExt.cx, state.viewportExt.cx);
     const int logical = tc->ToLogicalX(line.width) * sign;
-    switch (state.text_align & TA_CENTER) {
+    switch (state.textAlign & TA_CENTER) {
       case TA_RIGHT:
-        state.current_pos.x -= logical;
+        state.currentPos.x -= logical;
         break;
       case TA_CENTER:
         break;
       default:
-        state.current_pos.x += logical;
+        state.currentPos.x += logical;
         break;
     }
   }
@@ -232,8 +230,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   if (!tc || rect == nullptr || (text == nullptr && count != 0)) return 0;
   const size_t length = count < 0 ? std::strlen(text) : static_cast<size_t>(count);
   uao::gdi::DeviceContext& dc = *tc->dc;
-  const uao::gdi::DcState& state = dc.state();
-  const auto& m = tc->metrics();
+  const uao::gdi::DcState& state = dc.State();
+  const auto& m = tc->Metrics();
 
   // With DT_TABSTOP the second byte of the format is the tab stop in characters, not flags.
   int tab_chars = 8;
@@ -245,15 +243,15 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   const RECT box = dc.RectToDevice(*rect);
   const std::vector<LaidLine> lines =
       uao::gdi::LayoutText(uao::gdi::DecodeText(text, length), *tc->instance, format, box.right - box.left, tab_chars);
-  const int line_height = m.Height() + ((format & DT_EXTERNALLEADING) ? m.external_leading : 0);
+  const int line_height = m.Height() + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
   const int line_count = static_cast<int>(lines.size());
   const int logical_height = line_count * tc->ToLogicalY(line_height);
 
   if (format & DT_CALCRECT) {
     int width = 0;
     for (const LaidLine& line : lines) width = std::max(width, line.width);
-    rect->right = rect->left + tc->ToLogicalX(width) * uao::gdi::AxisSign(state.window_ext.cx, state.viewport_ext.cx);
-    rect->bottom = rect->top + logical_height * uao::gdi::AxisSign(state.window_ext.cy, state.viewport_ext.cy);
+    rect->right = rect->left + tc->ToLogicalX(width) * uao::gdi::AxisSign(state.windowExt.cx, state.viewportExt.cx);
+    rect->bottom = rect->top + logical_height * uao::gdi::AxisSign(state.windowExt.cy, state.viewportExt.cy);
     return logical_height;
   }
 
@@ -272,8 +270,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     } else if (format & DT_RIGHT) {
       x = box.right - line.width;
     }
-    if (state.bk_mode == OPAQUE && (format & DT_PREFIXONLY) == 0) {
-      uao::gdi::Fill(dc, RECT{x, top, x + line.width, top + line_height}, clip, state.bk_color);
+    if (state.bkMode == OPAQUE && (format & DT_PREFIXONLY) == 0) {
+      uao::gdi::Fill(dc, RECT{x, top, x + line.width, top + line_height}, clip, state.bkColor);
     }
     if (format & DT_PREFIXONLY) {
       LaidLine marks;
@@ -312,23 +310,23 @@ BOOL GetTextExtentExPointA(HDC hdc, LPCSTR text, int count, int max_extent, INT*
   }
   if (fit) *fit = fitted;
   size->cx = tc->ToLogicalX(line.width);
-  size->cy = tc->ToLogicalY(tc->metrics().Height());
+  size->cy = tc->ToLogicalY(tc->Metrics().Height());
   return TRUE;
 }
 
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
   auto tc = Prepare(hdc);
   if (!tc || tm == nullptr) return FALSE;
-  const auto& m = tc->metrics();
+  const auto& m = tc->Metrics();
   const LOGFONTA& lf = tc->font->logfont;
   *tm = TEXTMETRICA{};
   tm->tmAscent = tc->ToLogicalY(m.ascent);
   tm->tmDescent = tc->ToLogicalY(m.descent);
   tm->tmHeight = tm->tmAscent + tm->tmDescent;
-  tm->tmInternalLeading = tc->ToLogicalY(m.internal_leading);
-  tm->tmExternalLeading = tc->ToLogicalY(m.external_leading);
-  tm->tmAveCharWidth = tc->ToLogicalX(m.ave_char_width);
-  tm->tmMaxCharWidth = tc->ToLogicalX(m.max_char_width);
+  tm->tmInternalLeading = tc->ToLogicalY(m.internalLeading);
+  tm->tmExternalLeading = tc->ToLogicalY(m.externalLeading);
+  tm->tmAveCharWidth = tc->ToLogicalX(m.aveCharWidth);
+  tm->tmMaxCharWidth = tc->ToLogicalX(m.maxCharWidth);
   tm->tmWeight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight;
   tm->tmDigitizedAspectX = tc->dc->Dpi();
   tm->tmDigitizedAspectY = tc->dc->Dpi();
@@ -355,7 +353,7 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
   }
   // The platform's TMPF_FIXED_PITCH bit is set for variable-pitch fonts.
   tm->tmPitchAndFamily =
-      static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (tc->instance->fixed_pitch() ? 0 : TMPF_FIXED_PITCH));
+      static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (tc->instance->FixedPitch() ? 0 : TMPF_FIXED_PITCH));
   tm->tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? uao::gdi::CharsetOfCodePage(GetACP()) : lf.lfCharSet;
   return TRUE;
 }
@@ -392,12 +390,12 @@ BOOL GetCharWidth32A(HDC hdc, UINT first, UINT last, INT* widths) {
 UINT SetTextAlign(HDC hdc, UINT align) {
   auto* dc = uao::gdi::DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return GDI_ERROR;
-  const UINT previous = dc->state().text_align;
-  dc->state().text_align = align & TA_MASK;
+  const UINT previous = dc->State().textAlign;
+  dc->State().textAlign = align & TA_MASK;
   return previous;
 }
 
 UINT GetTextAlign(HDC hdc) {
   auto* dc = uao::gdi::DeviceContext::FromHandle(hdc);
-  return dc ? dc->state().text_align : GDI_ERROR;
+  return dc ? dc->State().textAlign : GDI_ERROR;
 }

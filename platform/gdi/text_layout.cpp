@@ -105,7 +105,7 @@ std::vector<LaidLine> LayoutText(const std::vector<TextChar>& chars, FontInstanc
   std::vector<LaidLine> lines;
   if (chars.empty()) return lines;
   const std::vector<Item> items = Prefixed(chars, format);
-  const int tab_width = (format & DT_EXPANDTABS) ? tab_chars * font.metrics().ave_char_width : 0;
+  const int tab_width = (format & DT_EXPANDTABS) ? tab_chars * font.Metrics().aveCharWidth : 0;
   LineBuilder builder(font, tab_width);
   const bool wrap = (format & DT_WORDBREAK) != 0;
   const bool break_words = (format & DT_EDITCONTROL) != 0;

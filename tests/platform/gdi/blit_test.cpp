@@ -89,9 +89,9 @@ TEST(Rop3, NamedCodesOverEveryDepth) {
 
 TEST(Rop3, PatBltRefusesSourceCodes) {
   Canvas c(2, 2);
-  EXPECT_FALSE(PatBlt(c.hdc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_FALSE(PatBlt(c.Hdc(), 0, 0, 2, 2, SRCCOPY));
   // A negative width covers the pixels to the left of x.
-  EXPECT_TRUE(PatBlt(c.hdc(), 2, 0, -1, 1, BLACKNESS));
+  EXPECT_TRUE(PatBlt(c.Hdc(), 2, 0, -1, 1, BLACKNESS));
   EXPECT_EQ(c.Picture(), ".#\n..\n");
 }
 
@@ -101,9 +101,9 @@ TEST(Monochrome, ToColourUsesTextAndBackgroundColours) {
   HDC mem = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(mem, mono);
   Canvas c(4, 1);
-  SetTextColor(c.hdc(), kRed);
-  SetBkColor(c.hdc(), kBlue);
-  BitBlt(c.hdc(), 0, 0, 4, 1, mem, 0, 0, SRCCOPY);
+  SetTextColor(c.Hdc(), kRed);
+  SetBkColor(c.Hdc(), kBlue);
+  BitBlt(c.Hdc(), 0, 0, 4, 1, mem, 0, 0, SRCCOPY);
   EXPECT_EQ(c.Picture(), "rbrb\n");
   SelectObject(mem, old);
   DeleteObject(mono);
@@ -112,15 +112,15 @@ TEST(Monochrome, ToColourUsesTextAndBackgroundColours) {
 
 TEST(Monochrome, FromColourMarksTheSourceBackgroundWhite) {
   Canvas c(4, 1);
-  SetPixel(c.hdc(), 0, 0, kGreen);
-  SetPixel(c.hdc(), 1, 0, kRed);
-  SetPixel(c.hdc(), 2, 0, kGreen);
-  SetPixel(c.hdc(), 3, 0, kBlack);
-  SetBkColor(c.hdc(), kGreen);
+  SetPixel(c.Hdc(), 0, 0, kGreen);
+  SetPixel(c.Hdc(), 1, 0, kRed);
+  SetPixel(c.Hdc(), 2, 0, kGreen);
+  SetPixel(c.Hdc(), 3, 0, kBlack);
+  SetBkColor(c.Hdc(), kGreen);
   HDC mem = CreateCompatibleDC(nullptr);
   HBITMAP mono = CreateCompatibleBitmap(mem, 4, 1);  // the memory DC's default bitmap is monochrome
   HGDIOBJ old = SelectObject(mem, mono);
-  BitBlt(mem, 0, 0, 4, 1, c.hdc(), 0, 0, SRCCOPY);
+  BitBlt(mem, 0, 0, 4, 1, c.Hdc(), 0, 0, SRCCOPY);
   BITMAP bm;
   ASSERT_EQ(GetObjectA(mono, sizeof bm, &bm), static_cast<int>(sizeof bm));
   EXPECT_EQ(bm.bmBitsPixel, 1);
@@ -165,7 +165,7 @@ TEST(Blit, StretchDIBitsReadsBottomUpRows) {
   } info{{sizeof(BITMAPINFOHEADER), 1, 2, 1, 1, BI_RGB, 0, 0, 0, 2, 0}, {{0, 0, 0, 0}, {0, 0, 255, 0}}};
   const BYTE bits[8] = {0x80, 0, 0, 0, 0x00, 0, 0, 0};
   Canvas c(2, 2);
-  EXPECT_EQ(StretchDIBits(c.hdc(), 0, 0, 2, 2, 0, 0, 1, 2, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+  EXPECT_EQ(StretchDIBits(c.Hdc(), 0, 0, 2, 2, 0, 0, 1, 2, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
                           SRCCOPY),
             2);
   EXPECT_EQ(c.Picture(), "##\nrr\n");
@@ -173,20 +173,20 @@ TEST(Blit, StretchDIBitsReadsBottomUpRows) {
 
 TEST(Blit, ClipsToClipRegionAndSurface) {
   Canvas c(4, 3);
-  IntersectClipRect(c.hdc(), 1, 1, 10, 10);
-  ExcludeClipRect(c.hdc(), 2, 1, 3, 2);
-  PatBlt(c.hdc(), -5, -5, 20, 20, BLACKNESS);
+  IntersectClipRect(c.Hdc(), 1, 1, 10, 10);
+  ExcludeClipRect(c.Hdc(), 2, 1, 3, 2);
+  PatBlt(c.Hdc(), -5, -5, 20, 20, BLACKNESS);
   EXPECT_EQ(c.Picture(), "....\n.#.#\n.###\n");
   RECT box;
-  EXPECT_EQ(GetClipBox(c.hdc(), &box), COMPLEXREGION);
+  EXPECT_EQ(GetClipBox(c.Hdc(), &box), COMPLEXREGION);
   EXPECT_EQ(box.left, 1);
   EXPECT_EQ(box.right, 4);
   EXPECT_EQ(box.bottom, 3);
-  SelectClipRgn(c.hdc(), nullptr);
-  EXPECT_EQ(GetPixel(c.hdc(), 0, 0), kWhite);
-  PatBlt(c.hdc(), 0, 0, 1, 1, BLACKNESS);
-  EXPECT_EQ(GetPixel(c.hdc(), 0, 0), kBlack);
-  EXPECT_EQ(GetPixel(c.hdc(), 4, 0), CLR_INVALID);
+  SelectClipRgn(c.Hdc(), nullptr);
+  EXPECT_EQ(GetPixel(c.Hdc(), 0, 0), kWhite);
+  PatBlt(c.Hdc(), 0, 0, 1, 1, BLACKNESS);
+  EXPECT_EQ(GetPixel(c.Hdc(), 0, 0), kBlack);
+  EXPECT_EQ(GetPixel(c.Hdc(), 4, 0), CLR_INVALID);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ class Canvas {
     FillRect(hdc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
   ~Canvas() { DeleteDC(hdc_); }
-  HDC hdc() const { return hdc_; }
-  Surface& surface() { return *surface_; }
+  HDC Hdc() const { return hdc_; }
+  Surface& Pixels() { return *surface_; }
 
   std::string Picture() const {
     std::string out;

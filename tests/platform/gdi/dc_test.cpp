@@ -15,19 +15,19 @@ POINT ToDevice(HDC hdc, int x, int y) {
 
 TEST(Mapping, ScaledValuesRoundHalfAwayFromZero) {
   Canvas c(1, 1);
-  SetMapMode(c.hdc(), MM_ANISOTROPIC);
-  SetWindowExtEx(c.hdc(), 2, 3, nullptr);
-  SetViewportExtEx(c.hdc(), 1, 2, nullptr);
+  SetMapMode(c.Hdc(), MM_ANISOTROPIC);
+  SetWindowExtEx(c.Hdc(), 2, 3, nullptr);
+  SetViewportExtEx(c.Hdc(), 1, 2, nullptr);
   // x: 1/2 = 0.5 -> 1, -1/2 -> -1, 3/2 -> 2; y: 2/3 -> 1, -2/3 -> -1, 4/3 -> 1.
   const int cases[][4] = {{1, 1, 1, 1}, {-1, -1, -1, -1}, {3, 2, 2, 1}};
   for (const auto& k : cases) {
-    POINT p = ToDevice(c.hdc(), k[0], k[1]);
+    POINT p = ToDevice(c.Hdc(), k[0], k[1]);
     EXPECT_EQ(p.x, k[2]);
     EXPECT_EQ(p.y, k[3]);
   }
-  SetWindowOrgEx(c.hdc(), 10, 0, nullptr);
-  SetViewportOrgEx(c.hdc(), 5, 7, nullptr);
-  POINT p = ToDevice(c.hdc(), 14, 3);
+  SetWindowOrgEx(c.Hdc(), 10, 0, nullptr);
+  SetViewportOrgEx(c.Hdc(), 5, 7, nullptr);
+  POINT p = ToDevice(c.Hdc(), 14, 3);
   EXPECT_EQ(p.x, 7);
   EXPECT_EQ(p.y, 9);
 }
@@ -39,15 +39,15 @@ TEST(Mapping, FixedModesHaveYUpAndRoundTrip) {
       {MM_LOENGLISH, 100}, {MM_HIENGLISH, 1000}, {MM_LOMETRIC, 254}, {MM_HIMETRIC, 2540}, {MM_TWIPS, 1440}};
   for (const auto& [mode, per_inch] : modes) {
     SCOPED_TRACE(mode);
-    SetMapMode(c.hdc(), mode);
-    POINT inch = ToDevice(c.hdc(), per_inch, per_inch);
+    SetMapMode(c.Hdc(), mode);
+    POINT inch = ToDevice(c.Hdc(), per_inch, per_inch);
     EXPECT_EQ(inch.x, 96);
     EXPECT_EQ(inch.y, -96);
     // Logical units are finer than pixels, so device -> logical -> device is exact.
     for (int v : {-7, 0, 1, 13, 250}) {
       POINT q{v, -v};
-      DPtoLP(c.hdc(), &q, 1);
-      LPtoDP(c.hdc(), &q, 1);
+      DPtoLP(c.Hdc(), &q, 1);
+      LPtoDP(c.Hdc(), &q, 1);
       EXPECT_EQ(q.x, v);
       EXPECT_EQ(q.y, -v);
     }
@@ -56,50 +56,50 @@ TEST(Mapping, FixedModesHaveYUpAndRoundTrip) {
 
 TEST(Mapping, IsotropicKeepsBothScalesEqual) {
   Canvas c(1, 1);
-  SetMapMode(c.hdc(), MM_ISOTROPIC);
-  SetWindowExtEx(c.hdc(), 100, 100, nullptr);
-  SetViewportExtEx(c.hdc(), 200, -50, nullptr);
+  SetMapMode(c.Hdc(), MM_ISOTROPIC);
+  SetWindowExtEx(c.Hdc(), 100, 100, nullptr);
+  SetViewportExtEx(c.Hdc(), 200, -50, nullptr);
   SIZE ext;
-  GetViewportExtEx(c.hdc(), &ext);
+  GetViewportExtEx(c.Hdc(), &ext);
   EXPECT_EQ(ext.cx, 50);
   EXPECT_EQ(ext.cy, -50);
   // Extents of MM_TEXT do not change.
-  SetMapMode(c.hdc(), MM_TEXT);
-  SetViewportExtEx(c.hdc(), 5, 5, nullptr);
-  EXPECT_EQ(ToDevice(c.hdc(), 3, 3).x, 3);
+  SetMapMode(c.Hdc(), MM_TEXT);
+  SetViewportExtEx(c.Hdc(), 5, 5, nullptr);
+  EXPECT_EQ(ToDevice(c.Hdc(), 3, 3).x, 3);
 }
 
 TEST(SavedStates, RestoreByRelativeAndAbsoluteLevel) {
   Canvas c(1, 1);
-  EXPECT_EQ(SaveDC(c.hdc()), 1);
-  SetTextColor(c.hdc(), kRed);
-  SetMapMode(c.hdc(), MM_LOENGLISH);
-  EXPECT_EQ(SaveDC(c.hdc()), 2);
-  SetTextColor(c.hdc(), kBlue);
-  EXPECT_EQ(SaveDC(c.hdc()), 3);
-  EXPECT_TRUE(RestoreDC(c.hdc(), -1));
-  EXPECT_EQ(GetTextColor(c.hdc()), kBlue);
-  EXPECT_TRUE(RestoreDC(c.hdc(), 1));
-  EXPECT_EQ(GetTextColor(c.hdc()), kBlack);
-  EXPECT_EQ(GetMapMode(c.hdc()), MM_TEXT);
-  EXPECT_FALSE(RestoreDC(c.hdc(), -1));
-  EXPECT_FALSE(RestoreDC(c.hdc(), 0));
+  EXPECT_EQ(SaveDC(c.Hdc()), 1);
+  SetTextColor(c.Hdc(), kRed);
+  SetMapMode(c.Hdc(), MM_LOENGLISH);
+  EXPECT_EQ(SaveDC(c.Hdc()), 2);
+  SetTextColor(c.Hdc(), kBlue);
+  EXPECT_EQ(SaveDC(c.Hdc()), 3);
+  EXPECT_TRUE(RestoreDC(c.Hdc(), -1));
+  EXPECT_EQ(GetTextColor(c.Hdc()), kBlue);
+  EXPECT_TRUE(RestoreDC(c.Hdc(), 1));
+  EXPECT_EQ(GetTextColor(c.Hdc()), kBlack);
+  EXPECT_EQ(GetMapMode(c.Hdc()), MM_TEXT);
+  EXPECT_FALSE(RestoreDC(c.Hdc(), -1));
+  EXPECT_FALSE(RestoreDC(c.Hdc(), 0));
 }
 
 TEST(Objects, DeletingASelectedObjectWaitsForItsLastSelection) {
   size_t live = LiveObjectCount();
   Canvas c(3, 1);
   HPEN red = CreatePen(PS_SOLID, 0, kRed);
-  HGDIOBJ old = SelectObject(c.hdc(), red);
-  SaveDC(c.hdc());
-  SelectObject(c.hdc(), GetStockObject(BLACK_PEN));
+  HGDIOBJ old = SelectObject(c.Hdc(), red);
+  SaveDC(c.Hdc());
+  SelectObject(c.Hdc(), GetStockObject(BLACK_PEN));
   EXPECT_TRUE(DeleteObject(red));
   EXPECT_EQ(GetObjectType(red), static_cast<DWORD>(OBJ_PEN));  // the saved state still holds it
-  RestoreDC(c.hdc(), -1);
-  MoveToEx(c.hdc(), 0, 0, nullptr);
-  LineTo(c.hdc(), 2, 0);
+  RestoreDC(c.Hdc(), -1);
+  MoveToEx(c.Hdc(), 0, 0, nullptr);
+  LineTo(c.Hdc(), 2, 0);
   EXPECT_EQ(c.Picture(), "rr.\n");
-  EXPECT_EQ(SelectObject(c.hdc(), old), red);
+  EXPECT_EQ(SelectObject(c.Hdc(), old), red);
   EXPECT_EQ(GetObjectType(red), 0u);
   EXPECT_EQ(LiveObjectCount(), live + 1);  // the canvas DC
 }
@@ -163,15 +163,15 @@ TEST(Palettes, NearestIndexAndEntries) {
   EXPECT_EQ(GetPaletteEntries(palette, 1, 5, out), 2u);
   EXPECT_EQ(out[0].peBlue, 255);
   Canvas c(1, 1);
-  HPALETTE old = SelectPalette(c.hdc(), palette, FALSE);
-  EXPECT_EQ(RealizePalette(c.hdc()), 0u);  // not a palette device
+  HPALETTE old = SelectPalette(c.Hdc(), palette, FALSE);
+  EXPECT_EQ(RealizePalette(c.Hdc()), 0u);  // not a palette device
   SetScreenPaletteDevice(true);
-  EXPECT_EQ(GetDeviceCaps(c.hdc(), RASTERCAPS) & RC_PALETTE, RC_PALETTE);
-  EXPECT_EQ(RealizePalette(c.hdc()), 3u);
+  EXPECT_EQ(GetDeviceCaps(c.Hdc(), RASTERCAPS) & RC_PALETTE, RC_PALETTE);
+  EXPECT_EQ(RealizePalette(c.Hdc()), 3u);
   SetScreenPaletteDevice(false);
-  SetPixel(c.hdc(), 0, 0, PALETTEINDEX(1));
-  EXPECT_EQ(GetPixel(c.hdc(), 0, 0), kBlue);
-  SelectPalette(c.hdc(), old, FALSE);
+  SetPixel(c.Hdc(), 0, 0, PALETTEINDEX(1));
+  EXPECT_EQ(GetPixel(c.Hdc(), 0, 0), kBlue);
+  SelectPalette(c.Hdc(), old, FALSE);
   DeleteObject(palette);
 }
 

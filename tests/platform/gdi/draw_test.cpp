@@ -23,15 +23,15 @@ TEST(Rop2, TruthTableOfEveryMode) {
   for (const auto& [mode, expected] : cases) {
     SCOPED_TRACE(mode);
     Canvas c(2, 2);
-    SetPixel(c.hdc(), 0, 0, kBlack);
-    SetPixel(c.hdc(), 0, 1, kBlack);
-    SetROP2(c.hdc(), mode);
-    SelectObject(c.hdc(), GetStockObject(BLACK_PEN));
-    MoveToEx(c.hdc(), 0, 0, nullptr);
-    LineTo(c.hdc(), 2, 0);
-    SelectObject(c.hdc(), GetStockObject(WHITE_PEN));
-    MoveToEx(c.hdc(), 0, 1, nullptr);
-    LineTo(c.hdc(), 2, 1);
+    SetPixel(c.Hdc(), 0, 0, kBlack);
+    SetPixel(c.Hdc(), 0, 1, kBlack);
+    SetROP2(c.Hdc(), mode);
+    SelectObject(c.Hdc(), GetStockObject(BLACK_PEN));
+    MoveToEx(c.Hdc(), 0, 0, nullptr);
+    LineTo(c.Hdc(), 2, 0);
+    SelectObject(c.Hdc(), GetStockObject(WHITE_PEN));
+    MoveToEx(c.Hdc(), 0, 1, nullptr);
+    LineTo(c.Hdc(), 2, 1);
     std::string picture = c.Picture();
     EXPECT_EQ(std::string({picture[0], picture[1], picture[3], picture[4]}), expected);
   }
@@ -66,15 +66,15 @@ TEST(Lines, EightOctantsExcludeTheEndPoint) {
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << "," << k.dy);
     Canvas c(11, 11);
-    MoveToEx(c.hdc(), 5, 5, nullptr);
-    LineTo(c.hdc(), 5 + k.dx, 5 + k.dy);
+    MoveToEx(c.Hdc(), 5, 5, nullptr);
+    LineTo(c.Hdc(), 5 + k.dx, 5 + k.dy);
     std::set<std::pair<int, int>> drawn;
     for (int y = 0; y < 11; ++y)
       for (int x = 0; x < 11; ++x)
-        if (GetPixel(c.hdc(), x, y) == kBlack) drawn.insert({x - 5, y - 5});
+        if (GetPixel(c.Hdc(), x, y) == kBlack) drawn.insert({x - 5, y - 5});
     EXPECT_EQ(drawn, k.pixels);
     POINT at;
-    GetCurrentPositionEx(c.hdc(), &at);
+    GetCurrentPositionEx(c.Hdc(), &at);
     EXPECT_EQ(at.x, 5 + k.dx);
   }
 }
@@ -82,15 +82,15 @@ TEST(Lines, EightOctantsExcludeTheEndPoint) {
 TEST(Lines, DottedPenPaintsGapsOnlyWhenOpaque) {
   Canvas c(8, 2);
   HPEN dot = CreatePen(PS_DOT, 0, kBlack);
-  HGDIOBJ old = SelectObject(c.hdc(), dot);
-  SetBkColor(c.hdc(), kRed);
-  MoveToEx(c.hdc(), 0, 0, nullptr);
-  LineTo(c.hdc(), 8, 0);
-  SetBkMode(c.hdc(), TRANSPARENT);
-  MoveToEx(c.hdc(), 0, 1, nullptr);
-  LineTo(c.hdc(), 8, 1);
+  HGDIOBJ old = SelectObject(c.Hdc(), dot);
+  SetBkColor(c.Hdc(), kRed);
+  MoveToEx(c.Hdc(), 0, 0, nullptr);
+  LineTo(c.Hdc(), 8, 0);
+  SetBkMode(c.Hdc(), TRANSPARENT);
+  MoveToEx(c.Hdc(), 0, 1, nullptr);
+  LineTo(c.Hdc(), 8, 1);
   EXPECT_EQ(c.Picture(), "###rrr##\n###...##\n");
-  SelectObject(c.hdc(), old);
+  SelectObject(c.Hdc(), old);
   DeleteObject(dot);
 }
 
@@ -104,11 +104,11 @@ TEST(Lines, WideGeometricPenCaps) {
     LOGBRUSH lb{BS_SOLID, kBlack, 0};
     HPEN pen = ExtCreatePen(PS_GEOMETRIC | cap, 3, &lb, 0, nullptr);
     ASSERT_NE(pen, nullptr);
-    HGDIOBJ old = SelectObject(c.hdc(), pen);
-    MoveToEx(c.hdc(), 1, 3, nullptr);
-    LineTo(c.hdc(), 6, 3);
+    HGDIOBJ old = SelectObject(c.Hdc(), pen);
+    MoveToEx(c.Hdc(), 1, 3, nullptr);
+    LineTo(c.Hdc(), 6, 3);
     EXPECT_EQ(c.Picture(), expected);
-    SelectObject(c.hdc(), old);
+    SelectObject(c.Hdc(), old);
     DeleteObject(pen);
   }
 }
@@ -116,19 +116,19 @@ TEST(Lines, WideGeometricPenCaps) {
 TEST(Rectangles, OutlineInsideTheBoxAndFillWithoutPen) {
   Canvas c(6, 5);
   HBRUSH red = CreateSolidBrush(kRed);
-  HGDIOBJ old = SelectObject(c.hdc(), red);
-  Rectangle(c.hdc(), 1, 1, 5, 4);
+  HGDIOBJ old = SelectObject(c.Hdc(), red);
+  Rectangle(c.Hdc(), 1, 1, 5, 4);
   EXPECT_EQ(c.Picture(), "......\n.####.\n.#rr#.\n.####.\n......\n");
-  SelectObject(c.hdc(), GetStockObject(NULL_PEN));
-  Rectangle(c.hdc(), 0, 0, 6, 1);
+  SelectObject(c.Hdc(), GetStockObject(NULL_PEN));
+  Rectangle(c.Hdc(), 0, 0, 6, 1);
   EXPECT_EQ(c.Picture(), "rrrrrr\n.####.\n.#rr#.\n.####.\n......\n");
   // R2_NOT with a null brush inverts each outline pixel exactly once.
-  SelectObject(c.hdc(), GetStockObject(BLACK_PEN));
-  SelectObject(c.hdc(), GetStockObject(NULL_BRUSH));
-  SetROP2(c.hdc(), R2_NOT);
-  Rectangle(c.hdc(), 1, 1, 5, 4);
+  SelectObject(c.Hdc(), GetStockObject(BLACK_PEN));
+  SelectObject(c.Hdc(), GetStockObject(NULL_BRUSH));
+  SetROP2(c.Hdc(), R2_NOT);
+  Rectangle(c.Hdc(), 1, 1, 5, 4);
   EXPECT_EQ(c.Picture(), "rrrrrr\n......\n..rr..\n......\n......\n");
-  SelectObject(c.hdc(), old);
+  SelectObject(c.Hdc(), old);
   DeleteObject(red);
 }
 
@@ -136,15 +136,15 @@ TEST(Polygons, SquareFillExcludesRightAndBottomPenIncludesThem) {
   Canvas c(6, 6);
   const POINT square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   HBRUSH red = CreateSolidBrush(kRed);
-  HGDIOBJ old_brush = SelectObject(c.hdc(), red);
-  HGDIOBJ old_pen = SelectObject(c.hdc(), GetStockObject(NULL_PEN));
-  Polygon(c.hdc(), square, 4);
+  HGDIOBJ old_brush = SelectObject(c.Hdc(), red);
+  HGDIOBJ old_pen = SelectObject(c.Hdc(), GetStockObject(NULL_PEN));
+  Polygon(c.Hdc(), square, 4);
   EXPECT_EQ(c.Picture(), "rrrr..\nrrrr..\nrrrr..\nrrrr..\n......\n......\n");
-  SelectObject(c.hdc(), GetStockObject(BLACK_PEN));
-  Polygon(c.hdc(), square, 4);
+  SelectObject(c.Hdc(), GetStockObject(BLACK_PEN));
+  Polygon(c.Hdc(), square, 4);
   EXPECT_EQ(c.Picture(), "#####.\n#rrr#.\n#rrr#.\n#rrr#.\n#####.\n......\n");
-  SelectObject(c.hdc(), old_pen);
-  SelectObject(c.hdc(), old_brush);
+  SelectObject(c.Hdc(), old_pen);
+  SelectObject(c.Hdc(), old_brush);
   DeleteObject(red);
 }
 
@@ -152,25 +152,25 @@ TEST(Polygons, StarCentreOnlyUnderWinding) {
   const POINT star[] = {{5, 0}, {8, 9}, {0, 3}, {10, 3}, {2, 9}};
   for (int mode : {ALTERNATE, WINDING}) {
     Canvas c(11, 10);
-    SelectObject(c.hdc(), GetStockObject(NULL_PEN));
-    SelectObject(c.hdc(), GetStockObject(BLACK_BRUSH));
-    SetPolyFillMode(c.hdc(), mode);
-    Polygon(c.hdc(), star, 5);
-    EXPECT_EQ(GetPixel(c.hdc(), 4, 2), kBlack);                             // the top tip
-    EXPECT_EQ(GetPixel(c.hdc(), 0, 8), kWhite);                             // outside
-    EXPECT_EQ(GetPixel(c.hdc(), 5, 4), mode == WINDING ? kBlack : kWhite);  // wound twice
+    SelectObject(c.Hdc(), GetStockObject(NULL_PEN));
+    SelectObject(c.Hdc(), GetStockObject(BLACK_BRUSH));
+    SetPolyFillMode(c.Hdc(), mode);
+    Polygon(c.Hdc(), star, 5);
+    EXPECT_EQ(GetPixel(c.Hdc(), 4, 2), kBlack);                             // the top tip
+    EXPECT_EQ(GetPixel(c.Hdc(), 0, 8), kWhite);                             // outside
+    EXPECT_EQ(GetPixel(c.Hdc(), 5, 4), mode == WINDING ? kBlack : kWhite);  // wound twice
   }
 }
 
 TEST(Rectangles, FillFrameInvert) {
   Canvas c(5, 4);
   RECT inner{1, 1, 4, 3}, all{0, 0, 5, 4};
-  FillRect(c.hdc(), &inner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(c.Hdc(), &inner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   EXPECT_EQ(c.Picture(), ".....\n.###.\n.###.\n.....\n");
   HBRUSH red = CreateSolidBrush(kRed);
-  FrameRect(c.hdc(), &all, red);
+  FrameRect(c.Hdc(), &all, red);
   EXPECT_EQ(c.Picture(), "rrrrr\nr###r\nr###r\nrrrrr\n");
-  InvertRect(c.hdc(), &inner);
+  InvertRect(c.Hdc(), &inner);
   EXPECT_EQ(c.Picture(), "rrrrr\nr...r\nr...r\nrrrrr\n");
   DeleteObject(red);
 }
@@ -178,14 +178,14 @@ TEST(Rectangles, FillFrameInvert) {
 TEST(Rectangles, HatchedBrushLeavesGapsWhenTransparent) {
   Canvas c(4, 2);
   HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, kBlack);
-  HGDIOBJ old = SelectObject(c.hdc(), hatch);
-  SelectObject(c.hdc(), GetStockObject(NULL_PEN));
-  SetBkColor(c.hdc(), kRed);
-  Rectangle(c.hdc(), 0, 0, 2, 2);
-  SetBkMode(c.hdc(), TRANSPARENT);
-  Rectangle(c.hdc(), 2, 0, 4, 2);
+  HGDIOBJ old = SelectObject(c.Hdc(), hatch);
+  SelectObject(c.Hdc(), GetStockObject(NULL_PEN));
+  SetBkColor(c.Hdc(), kRed);
+  Rectangle(c.Hdc(), 0, 0, 2, 2);
+  SetBkMode(c.Hdc(), TRANSPARENT);
+  Rectangle(c.Hdc(), 2, 0, 4, 2);
   EXPECT_EQ(c.Picture(), "####\nrr..\n");
-  SelectObject(c.hdc(), old);
+  SelectObject(c.Hdc(), old);
   DeleteObject(hatch);
 }
 

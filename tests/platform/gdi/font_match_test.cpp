@@ -10,12 +10,12 @@
 namespace uao::gdi {
 namespace {
 
-LOGFONTA Describe(const char* face, BYTE charset = DEFAULT_CHARSET, BYTE pitch_and_family = 0, LONG weight = 400) {
+LOGFONTA Describe(const char* face, BYTE charset = DEFAULT_CHARSET, BYTE pitchAndFamily = 0, LONG weight = 400) {
   LOGFONTA lf{};
   lf.lfHeight = -16;
   lf.lfWeight = weight;
   lf.lfCharSet = charset;
-  lf.lfPitchAndFamily = pitch_and_family;
+  lf.lfPitchAndFamily = pitchAndFamily;
   std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
   return lf;
 }
@@ -23,7 +23,7 @@ LOGFONTA Describe(const char* face, BYTE charset = DEFAULT_CHARSET, BYTE pitch_a
 struct FaceCase {
   const char* face;
   BYTE charset;
-  BYTE pitch_and_family;
+  BYTE pitchAndFamily;
   FontClass expected;
 };
 
@@ -60,8 +60,8 @@ const FaceCase kFaceCases[] = {
 TEST(FontMatch, WindowsFacesMapToTheirClassAndItsFirstInstalledFamily) {
   for (const FaceCase& c : kFaceCases) {
     SCOPED_TRACE(c.face);
-    EXPECT_EQ(ClassifyFace(c.face, c.charset, c.pitch_and_family), c.expected);
-    const auto match = MatchFont(Describe(c.face, c.charset, c.pitch_and_family));
+    EXPECT_EQ(ClassifyFace(c.face, c.charset, c.pitchAndFamily), c.expected);
+    const auto match = MatchFont(Describe(c.face, c.charset, c.pitchAndFamily));
     ASSERT_TRUE(match.has_value());
     // The build installs the first family of every class.
     EXPECT_EQ(match->family, FamiliesOf(c.expected)[0]);
@@ -79,12 +79,12 @@ TEST(FontMatch, IsDeterministicAndKeepsStyles) {
   const auto bold = MatchFont(Describe("Arial", ANSI_CHARSET, 0, FW_BOLD));
   ASSERT_TRUE(bold);
   EXPECT_NE(bold->path, first->path);
-  EXPECT_FALSE(bold->synthetic_bold);
+  EXPECT_FALSE(bold->syntheticBold);
 
   // The CJK font has no bold face, so bold is made up.
   const auto cjk_bold = MatchFont(Describe("MS Gothic", SHIFTJIS_CHARSET, 0, FW_BOLD));
   ASSERT_TRUE(cjk_bold);
-  EXPECT_TRUE(cjk_bold->synthetic_bold);
+  EXPECT_TRUE(cjk_bold->syntheticBold);
 }
 
 TEST(FontMatch, FaceNameNeedNotBeTerminated) {
