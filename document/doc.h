@@ -42,6 +42,22 @@ class CUAODoc : public CObject {
   // With a tracker: deletes it, then the head annotation whatever it is. Without one: nothing.
   void DeleteTopRir();
 
+  // Memory blocks of annotations: global memory (moveable, shareable) holding a list block.
+  // Blocks made here are the caller's; blocks read here stay the caller's and untouched.
+  // No operation reports a failure: a block that cannot be read yields the annotations
+  // completed before the failure.
+  //
+  // A block holding p alone; p stays where it was. A null p gives an empty list.
+  void RirToMem(CUAO* p, void** ppMem);
+  // Appends the block's annotations to *list, in block order.
+  void MemToRir(void* hMem, CObList* list);
+  // The block's first annotation, which the caller owns, or null; the others are deleted.
+  CUAO* MemToRir(void* hMem);
+  // Puts the block's annotations at the head of lstRir, the first one at the very head;
+  // returns how many were added.
+  int AddRir(void* hMem);
+  void FreeMem(void* hMem);
+
   int bNotified;
   int bModified;
   CObList lstRir;

@@ -17,4 +17,13 @@ class CUAOList : public CObList {
   int Find(const char* text, int bMatchCase);
   // Removes and deletes every annotation, from the head on.
   void DeleteContents();
+
+  // Appends the complete annotations of the file's list block; a file that cannot be opened
+  // raises its CFileException, every later failure is absorbed.
+  void FileToList(const char* fileName);
+  // Writes the list, head first, into a new global memory block the caller owns. When the
+  // writing fails the block holds an empty list, or *ppMem is null when not even that fits.
+  void ListToMem(void** ppMem);
+  // Appends the complete annotations of the block; the block stays the caller's.
+  void MemToList(void* hMem);
 };

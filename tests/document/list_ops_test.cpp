@@ -59,7 +59,7 @@ TEST(CUAODocTest, AddRirPutsTheNewestAtTheHeadAndMarksModified) {
   EXPECT_EQ(doc.bModified, 1);
 
   doc.bModified = 0;
-  doc.AddRir(nullptr);
+  doc.AddRir(static_cast<CUAO*>(nullptr));
   EXPECT_EQ(doc.lstRir.GetCount(), 3);
   EXPECT_EQ(doc.bModified, 0);
 }
