@@ -67,6 +67,10 @@ enum Capability : int {
 // 1 when the class of that kind code answers the capability code with yes, else 0.
 int HasCapability(int kind, int code);
 
+// The face name of a font description. A description read raw from a record may fill all
+// 32 bytes without a terminator; the name then ends there.
+std::string_view FaceName(const LOGFONTA& font);
+
 }  // namespace uao::annotations
 
 // Fills out with the 12-point default user-interface font (the text-bearing kinds' default).

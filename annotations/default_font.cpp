@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "annotations/base.h"
 #include "platform/afx/font.h"
 #include "platform/afx/gdi_object.h"
@@ -20,3 +22,14 @@ void MakeDefaultLogFont(LOGFONTA* out) {
   out->lfPitchAndFamily = 0x36;
   font.DeleteObject();
 }
+
+namespace uao::annotations {
+
+std::string_view FaceName(const LOGFONTA& font) {
+  const void* end = std::memchr(font.lfFaceName, '\0', LF_FACESIZE);
+  const size_t length =
+      end != nullptr ? static_cast<size_t>(static_cast<const CHAR*>(end) - font.lfFaceName) : LF_FACESIZE;
+  return {font.lfFaceName, length};
+}
+
+}  // namespace uao::annotations

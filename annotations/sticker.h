@@ -1,0 +1,37 @@
+// CUAOSticker: the sticky note, a filled rectangle with a border and text that by default
+// sizes itself to its text.
+#pragma once
+
+#include "annotations/base.h"
+#include "platform/afx/string.h"
+
+class CUAOSticker : public CUAO {
+  DECLARE_SERIAL(CUAOSticker)
+
+ public:
+  // Empty text, the default font, bAutoAdjust 1, crColor yellow, crTextColor red, iType 2.
+  CUAOSticker();
+  // The text and the font; bAutoAdjust 1, the base colours (crTextColor 0), iType 2.
+  CUAOSticker(CString& text, LOGFONTA& font);
+  // The base copy (iType 0), strText and bAutoAdjust. The font is not copied: the copy has
+  // the default font.
+  CUAOSticker(CUAOSticker& src);
+  ~CUAOSticker() override;
+
+  // The base assignment, then strText, lfFont, crTextColor, bAutoAdjust and iType.
+  CUAOSticker& operator=(CUAOSticker& src);
+  // The base comparison, then strText, crTextColor and bAutoAdjust; lfFont is ignored.
+  int operator==(CUAOSticker& other);
+
+  // Base record, strText, lfFont (60 raw bytes), crTextColor again, bAutoAdjust.
+  void Serialize(CArchive& ar) override;
+  // 1 when strText is empty; bEmpty is not used.
+  int IsEmpty() override;
+  // Substring search in strText; without bMatchCase both sides are upper-cased first.
+  int Find(const char* text, int bMatchCase) override;
+  // 1 for 1001, 1003, 1004 and 1005.
+  int AskCapability(int code) override;
+
+  CString strText;
+  int bAutoAdjust;
+};

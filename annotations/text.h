@@ -1,0 +1,70 @@
+// CUAOText: free text on the page, without frame or background, typed in place.
+#pragma once
+
+#include "annotations/base.h"
+#include "platform/afx/string.h"
+
+class CMyEdit;
+
+// The host's wide font description: five unsigned 16-bit sizes, the eight byte fields of a
+// LOGFONTA, then the face name as a NUL-terminated byte string.
+struct tagWLOGFONT {  // NOLINT(readability-identifier-naming): the host's type name
+  WORD lfHeight;
+  WORD lfWidth;
+  WORD lfEscapement;
+  WORD lfOrientation;
+  WORD lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[LF_FACESIZE];
+};
+
+class CUAOText : public CUAO {
+  DECLARE_SERIAL(CUAOText)
+
+ public:
+  // Empty text, the default font, crTextColor red, iType 3.
+  CUAOText();
+  CUAOText(LOGFONTA* font, COLORREF color);
+  // The base copy (iType 0) and strText. The font is not copied: the copy has the default
+  // font. The copy has no edit control.
+  CUAOText(CUAOText& src);
+  ~CUAOText() override;
+
+  // The base assignment, strText, then lfFont, crTextColor and iType.
+  CUAOText& operator=(CUAOText& src);
+  // The base comparison, then strText and crTextColor; lfFont is ignored.
+  int operator==(CUAOText& other);
+
+  const CString GetText();
+  // Both clear bEmpty when the new text is not empty.
+  void SetText(CString& text);
+  // Exactly `count` bytes (NULs included); a null pointer or a negative count gives the
+  // empty text.
+  void SetText(char* bytes, int count);
+  void GetFont(LOGFONTA* out);
+  void SetFont(LOGFONTA* font);
+  // Widens the sizes without sign; copies at most 31 face-name bytes and a terminator.
+  void SetFont(tagWLOGFONT* font);
+  int HasEdit();
+
+  // Base record, strText, lfFont (60 raw bytes), crTextColor again.
+  void Serialize(CArchive& ar) override;
+  // Copies the rectangle unchanged.
+  void SetPos(RECT* rc) override;
+  // Substring search in strText; without bMatchCase both sides are upper-cased first.
+  int Find(const char* text, int bMatchCase) override;
+  // 1 for 1003 only.
+  int AskCapability(int code) override;
+
+  CString strText;
+  // The in-place edit control while the text is edited. In-place editing is not part of
+  // this build yet, so it stays null.
+  CMyEdit* pEdit;
+};
