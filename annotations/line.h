@@ -19,6 +19,15 @@ class CUAOLine : public CUAO {
   void Serialize(CArchive& ar) override;
   // 1 for 1002 and 1005.
   int AskCapability(int code) override;
+  // The line in the pen of iPenStyle, iPenWidth and crColor, and its heads filled with the
+  // brush the caller has selected.
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // The line black on white with flat ends, iMargin white pixels on every side; null for a
+  // negative margin, a mask beyond the limit or an image that cannot be made.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
+  // The heads iArrowStyle asks for at the corners of *pLine, with the selected pen and brush;
+  // the end point's head first. A line of length 0 has no heads.
+  void DrawArrow(CDC* pDC, CRect* pLine);
 
   // 0 none, 1 at the end point, 2 at the start point, 3 both; other values draw no head.
   int iArrowStyle;

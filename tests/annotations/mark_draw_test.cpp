@@ -7,43 +7,16 @@
 #include "host_bindings/image.h"
 #include "platform/afx/dc.h"
 #include "platform/gdi/gdi.h"
+#include "tests/annotations/mask_pixels.h"
+#include "tests/annotations/page_dc.h"
 
 namespace {
 
+using uao::annotations::testing::MaskLevel;
+using uao::annotations::testing::PageDC;
+
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-// An 8 x 4 true-colour page, white with a black column at x = 3, in a memory context.
-class Page {
- public:
-  Page() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = 4;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc.CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc.m_hDC, bitmap_);
-    for (int y = 0; y < 4; ++y) {
-      for (int x = 0; x < 8; ++x) dc.SetPixel(x, y, x == 3 ? kBlack : kWhite);
-    }
-  }
-  ~Page() {
-    SelectObject(dc.m_hDC, previous_);
-    DeleteObject(bitmap_);
-  }
-  Page(const Page&) = delete;
-  Page& operator=(const Page&) = delete;
-
-  CDC dc;
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 TEST(MarkDrawTest, TintsItsAreaOrPaintsItWhite) {
   struct Case {
@@ -60,8 +33,9 @@ TEST(MarkDrawTest, TintsItsAreaOrPaintsItWhite) {
       {"an inverted rectangle covers the same pixels", 0x0000FFFF, {5, 2, 1, 0}, RGB(255, 255, 0), kBlack},
   };
   for (const Case& c : cases) {
-    Page page;
+    PageDC page(8, 4);  // white, with a black column at x = 3
     CDC& dc = page.dc;
+    for (int y = 0; y < 4; ++y) dc.SetPixel(3, y, kBlack);
     CUAOMark mark;
     mark.crColor = c.color;
     mark.rcPos = c.pos;
@@ -89,13 +63,9 @@ TEST(MarkMaskTest, IsAUniformGreyImageOnePixelLargerEachWay) {
   EXPECT_EQ(mask->GetImageWidth(), 11);
   EXPECT_EQ(mask->GetImageHeight(), 21);
   EXPECT_EQ(mask->GetImageType(), 5);
-  const BITMAPINFO* bi = mask->GetBI();
-  ASSERT_EQ(bi->bmiHeader.biBitCount, 8);
-  const auto* rows = reinterpret_cast<const BYTE*>(bi) + bi->bmiHeader.biSize + 256 * sizeof(RGBQUAD);
-  const int stride = 12;  // 11 bytes padded to 4
   int grey = 0;
   for (int y = 0; y < 21; ++y) {
-    for (int x = 0; x < 11; ++x) grey += rows[y * stride + x] == 0xA0;
+    for (int x = 0; x < 11; ++x) grey += MaskLevel(*mask, x, y) == 0xA0;
   }
   EXPECT_EQ(grey, 11 * 21);
   EXPECT_EQ(mark.rcPos.left, 20) << "the mark's own rectangle is left as it was";
