@@ -73,6 +73,12 @@ class CUAOStroke : public CUAO {
   void Serialize(CArchive& ar) override;
   // A stroke is never empty, even without points.
   int IsEmpty() override;
+  // The polyline in its pen, through the points that lie inside rcPos (right and bottom
+  // exclusive); points a resize left outside are skipped.
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // The polyline black on white at the stored offsets, one pixel larger than the normalised
+  // rcPos each way; all white without points; null beyond the mask limit.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
   // 1 for 1002 and 1005.
   int AskCapability(int code) override;
 
