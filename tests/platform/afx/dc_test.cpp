@@ -113,4 +113,49 @@ TEST(CGdiObjectTest, AttachDetachAndFromHandle) {
   EXPECT_EQ(GetObjectType(handle), 0u);
 }
 
+// The sequence a line's mask takes: memory DC, monochrome bitmap, a geometric pen made from a
+// brush's description, a font for a label, everything selected back and deleted. The counter
+// of live objects is back where it started, and a pen left undeleted shows in it.
+TEST(GdiResources, MaskDrawingLeavesNoObjectAlive) {
+  const size_t live = uao::gdi::LiveObjectCount();
+  {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(40, 20, 1, 1, nullptr));
+    CBitmap* old_bitmap = dc.SelectObject(&bitmap);
+    dc.SetBkColor(RGB(255, 255, 255));
+    CRect all(0, 0, 41, 21);
+    dc.FillRect(&all, CBrush::FromHandle(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+    CBrush black(RGB(0, 0, 0));
+    LOGBRUSH lb{};
+    black.GetObject(sizeof lb, &lb);
+    CPen pen(PS_SOLID | PS_GEOMETRIC | PS_ENDCAP_FLAT, 3, &lb);
+    CPen* old_pen = dc.SelectObject(&pen);
+    CBrush* old_brush = dc.SelectObject(&black);
+    dc.MoveTo(2, 10);
+    dc.LineTo(30, 10);
+    const POINT head[3] = {{38, 10}, {30, 4}, {30, 16}};
+    dc.Polygon(head, 3);
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(10, 12), RGB(255, 255, 255));  // three pixels wide: rows 9 to 11
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(80, "Arial"));
+    CFont* old_font = dc.SelectObject(&font);
+    CRect box(0, 0, 0, 0);
+    dc.DrawText("x", 1, &box, DT_CALCRECT | DT_NOPREFIX);
+    dc.SelectObject(old_font);
+    dc.SelectObject(old_brush);
+    dc.SelectObject(old_pen);
+    dc.SelectObject(old_bitmap);
+  }
+  CGdiObject::DeleteTempMap();
+  EXPECT_EQ(uao::gdi::LiveObjectCount(), live);
+
+  HPEN forgotten = CreatePen(PS_SOLID, 1, kRed);
+  EXPECT_EQ(uao::gdi::LiveObjectCount(), live + 1);
+  DeleteObject(forgotten);
+  EXPECT_EQ(uao::gdi::LiveObjectCount(), live);
+}
+
 }  // namespace
