@@ -1,11 +1,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "annotations/arrow_head.h"
+#include "annotations/coordinates.h"
 #include "annotations/line.h"
+#include "annotations/mask_canvas.h"
 #include "annotations/mask_size.h"
 #include "host_bindings/image.h"
 #include "platform/afx/dc.h"
@@ -17,10 +18,6 @@ namespace {
 
 int64_t Nearest(double v) { return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5); }
 
-LONG Saturate(int64_t v) {
-  return static_cast<LONG>(std::clamp<int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-}
-
 }  // namespace
 
 int ArrowLength(int penWidth) { return penWidth > 3 ? std::min(penWidth, kMaxArrowLength) : 4; }
@@ -29,8 +26,8 @@ std::array<POINT, 3> ArrowHead(POINT tip, double ux, double uy, int length) {
   const double l = length;
   return {{
       tip,
-      {Saturate(tip.x + Nearest(l * ux - l * uy)), Saturate(tip.y + Nearest(l * ux + l * uy))},
-      {Saturate(tip.x + Nearest(l * ux + l * uy)), Saturate(tip.y + Nearest(l * uy - l * ux))},
+      {ClampToInt(tip.x + Nearest(l * ux - l * uy)), ClampToInt(tip.y + Nearest(l * ux + l * uy))},
+      {ClampToInt(tip.x + Nearest(l * ux + l * uy)), ClampToInt(tip.y + Nearest(l * uy - l * ux))},
   }};
 }
 
@@ -83,35 +80,20 @@ Vemo* CUAOLine::DrawToMask(int iMargin, Vemo* /*pImage*/) {
   CRect line(static_cast<int>(rcPos.left + dx), static_cast<int>(rcPos.top + dy), static_cast<int>(rcPos.right + dx),
              static_cast<int>(rcPos.bottom + dy));
 
-  CDC dc;
-  CBitmap bitmap;
+  uao::annotations::MaskCanvas canvas(*size);
   CBrush brush(RGB(0, 0, 0));
   LOGBRUSH black{};
-  if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateBitmap(size->width, size->height, 1, 1, nullptr) ||
-      brush.GetSafeHandle() == nullptr || brush.GetLogBrush(&black) == 0) {
-    return nullptr;
-  }
+  if (!canvas.IsReady() || brush.GetSafeHandle() == nullptr || brush.GetLogBrush(&black) == 0) return nullptr;
   // The mask's line ends flat; only the screen line has the pen's own caps.
   CPen pen(iPenStyle | static_cast<int>(PS_GEOMETRIC | PS_ENDCAP_FLAT), iPenWidth, &black);
   if (pen.GetSafeHandle() == nullptr) return nullptr;
-  CBitmap* previousBitmap = dc.SelectObject(&bitmap);
-  dc.SetBkColor(0x00FFFFFF);
+  CDC& dc = canvas.DC();
   CPen* previousPen = dc.SelectObject(&pen);
   CBrush* previousBrush = dc.SelectObject(&brush);
-  const RECT all{0, 0, size->width + 1, size->height + 1};
-  dc.FillRect(&all, CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))));
   dc.MoveTo(line.left, line.top);
   dc.LineTo(line.right, line.bottom);
   if (iArrowStyle != 0) DrawArrow(&dc, &line);
   dc.SelectObject(previousPen);
   dc.SelectObject(previousBrush);
-  dc.SelectObject(previousBitmap);
-
-  auto drawn = std::make_unique<Vemo>();
-  if (!drawn->CreateImage(static_cast<HBITMAP>(bitmap), nullptr, 1, 0)) return nullptr;
-  auto mask = std::make_unique<Vemo>();
-  if (!mask->CreateImage(drawn->GetBI(), size->width, size->height, 5, 15, 0, 0)) return nullptr;
-  if (!mask->RescaleImage(drawn.get(), nullptr, 0, 100)) return nullptr;
-  mask->EnableUndo(0);
-  return mask.release();
+  return canvas.TakeGreyImage();
 }

@@ -1,8 +1,7 @@
-#include <algorithm>
 #include <cstdint>
-#include <limits>
-#include <memory>
 
+#include "annotations/coordinates.h"
+#include "annotations/mask_canvas.h"
 #include "annotations/mask_size.h"
 #include "annotations/stroke.h"
 #include "host_bindings/image.h"
@@ -19,10 +18,6 @@ struct Placed {
 
 Placed PlaceAt(const RECT& rc, CPoint offset) { return {int64_t{rc.left} + offset.x, int64_t{rc.top} + offset.y}; }
 
-int Saturate(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 void CUAOStroke::Draw(CDC* pDC, Vemo* /*pImage*/) {
@@ -31,7 +26,7 @@ void CUAOStroke::Draw(CDC* pDC, Vemo* /*pImage*/) {
   if (pen.GetSafeHandle() == nullptr) return;
   CPen* previous = pDC->SelectObject(&pen);
   const Placed first = PlaceAt(rcPos, arrPoint[0]);
-  pDC->MoveTo(Saturate(first.x), Saturate(first.y));
+  pDC->MoveTo(uao::annotations::ClampToInt(first.x), uao::annotations::ClampToInt(first.y));
   // Points that a resize left outside the rectangle are skipped: the next line starts at the
   // last point drawn.
   for (INT_PTR i = 1; i < arrPoint.GetSize(); ++i) {
@@ -46,31 +41,16 @@ void CUAOStroke::Draw(CDC* pDC, Vemo* /*pImage*/) {
 Vemo* CUAOStroke::DrawToMask(int /*iMargin*/, Vemo* /*pImage*/) {
   const auto size = uao::annotations::MaskSizeOf(rcPos, 1);
   if (!size) return nullptr;
-  CDC dc;
-  CBitmap bitmap;
+  uao::annotations::MaskCanvas canvas(*size);
   CPen pen(iPenStyle, iPenWidth, RGB(0, 0, 0));
-  if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateBitmap(size->width, size->height, 1, 1, nullptr) ||
-      pen.GetSafeHandle() == nullptr) {
-    return nullptr;
-  }
-  CBitmap* previousBitmap = dc.SelectObject(&bitmap);
-  dc.SetBkColor(0x00FFFFFF);
-  const RECT all{0, 0, size->width + 1, size->height + 1};
-  dc.FillRect(&all, CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))));
+  if (!canvas.IsReady() || pen.GetSafeHandle() == nullptr) return nullptr;
   // A stroke without points is a valid record: its mask stays white.
   if (arrPoint.GetSize() > 0) {
+    CDC& dc = canvas.DC();
     CPen* previousPen = dc.SelectObject(&pen);
     dc.MoveTo(arrPoint[0]);
     for (INT_PTR i = 1; i < arrPoint.GetSize(); ++i) dc.LineTo(arrPoint[i]);
     dc.SelectObject(previousPen);
   }
-  dc.SelectObject(previousBitmap);
-
-  auto drawn = std::make_unique<Vemo>();
-  if (!drawn->CreateImage(static_cast<HBITMAP>(bitmap), nullptr, 1, 0)) return nullptr;
-  auto mask = std::make_unique<Vemo>();
-  if (!mask->CreateImage(drawn->GetBI(), size->width, size->height, 5, 15, 0, 0)) return nullptr;
-  if (!mask->RescaleImage(drawn.get(), nullptr, 0, 100)) return nullptr;
-  mask->EnableUndo(0);
-  return mask.release();
+  return canvas.TakeGreyImage();
 }
