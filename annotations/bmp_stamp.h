@@ -1,0 +1,40 @@
+// CUAOBmpStamp: a picture placed on the page, kept inside the stamp as a packed DIB.
+#pragma once
+
+#include "annotations/base.h"
+#include "platform/afx/string.h"
+
+class CUAOBmpStamp : public CUAO {
+  DECLARE_SERIAL(CUAOBmpStamp)
+
+ public:
+  // rcPos (0, 0, 0, 0), no picture, bShowPlaceholder 1, iType 7.
+  CUAOBmpStamp();
+  // The picture of the file (OpenDIB) and rcPos (0, 0, width, height); a file that cannot be
+  // opened gives no picture and rcPos (0, 0, 0, 0).
+  explicit CUAOBmpStamp(CString& fileName);
+  // The base copy (iType 0), the strings, bShowPlaceholder and a copy of the picture.
+  // Raises CMemoryException when the picture cannot be copied.
+  CUAOBmpStamp(CUAOBmpStamp& src);
+  // Frees the picture.
+  ~CUAOBmpStamp() override;
+
+  // The base assignment, a copy of the source's picture in place of this one's, strTemp
+  // emptied, strFileName, strName and iType; not bShowPlaceholder. When the picture cannot be
+  // copied, CMemoryException is raised and this stamp stays as it was.
+  CUAOBmpStamp& operator=(CUAOBmpStamp& src);
+  // The base comparison, strFileName and strName; the pictures are not compared.
+  int operator==(CUAOBmpStamp& other);
+
+  // Base record, picture flag, the picture (SaveDIBArchiveFile), strFileName, strName.
+  // Loading frees the picture first; a picture that cannot be read leaves the stamp without
+  // one and reading goes on with the strings.
+  void Serialize(CArchive& ar) override;
+
+  CString strTemp;
+  CString strFileName;
+  CString strName;
+  int bShowPlaceholder;
+  // The picture as a packed DIB in global memory, owned by the stamp; or null.
+  HGLOBAL hDib;
+};

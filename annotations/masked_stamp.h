@@ -1,0 +1,44 @@
+// CUAOBmpStampWithMask: a bitmap stamp with a second picture, a mask that decides where the
+// stamp's picture covers the page.
+#pragma once
+
+#include "annotations/base.h"
+#include "platform/afx/string.h"
+
+class CUAOBmpStampWithMask : public CUAO {
+  DECLARE_SERIAL(CUAOBmpStampWithMask)
+
+ public:
+  // rcPos (0, 0, 0, 0), no picture, no mask, bShowPlaceholder 1, iType 10.
+  CUAOBmpStampWithMask();
+  // The picture of the file into hImage (OpenDIB) and rcPos (0, 0, width, height); a file
+  // that cannot be opened gives no picture and rcPos (0, 0, 0, 0). No mask.
+  explicit CUAOBmpStampWithMask(CString& fileName);
+  // The base copy (iType 0), the strings, bShowPlaceholder and copies of both blocks.
+  // Raises CMemoryException when a block cannot be copied.
+  CUAOBmpStampWithMask(CUAOBmpStampWithMask& src);
+  // Frees the picture and the mask.
+  ~CUAOBmpStampWithMask() override;
+
+  // The base assignment, copies of the source's picture and mask in place of this one's,
+  // strTemp emptied, strFileName, strName and iType; not bShowPlaceholder. When a block
+  // cannot be copied, CMemoryException is raised and this stamp stays as it was.
+  CUAOBmpStampWithMask& operator=(CUAOBmpStampWithMask& src);
+  // The base comparison, strFileName and strName; neither picture nor mask is compared.
+  int operator==(CUAOBmpStampWithMask& other);
+
+  // Base record, picture flag, the picture, strFileName, strName, mask flag, the mask.
+  // Loading frees both blocks first. A picture flag set over data that is not a picture
+  // raises CArchiveException::endOfFile before the strings; a mask that cannot be read leaves
+  // the stamp without one.
+  void Serialize(CArchive& ar) override;
+
+  CString strTemp;
+  CString strFileName;
+  CString strName;
+  int bShowPlaceholder;
+  // The mask and the picture as packed DIBs in global memory, owned by the stamp; or null.
+  // A host may put its own block in hMask; the stamp owns it from then on.
+  HGLOBAL hMask;
+  HGLOBAL hImage;
+};
