@@ -39,6 +39,7 @@ void Vemo::Release() {
   }
   block_ = nullptr;
   bytes_ = nullptr;
+  heldBytes_ = 0;
 }
 
 void Vemo::Adopt(HGLOBAL block) {
@@ -48,6 +49,7 @@ void Vemo::Adopt(HGLOBAL block) {
   Release();
   block_ = block;
   bytes_ = bytes;
+  heldBytes_ = layout->TotalBytes();
   surface_ = std::move(surface);
 }
 
@@ -130,10 +132,9 @@ int Vemo::CreateImage(int bitCount, LONG width, LONG height, int colorCount, RGB
 int Vemo::GenerateImage(Vemo* src, int parts, int /*reserved1*/, int /*reserved2*/) {
   if (src == nullptr || src->block_ == nullptr || parts != 15) return 0;
   if (src == this) return 1;
-  const size_t size = uao::codecs::ValidateDib(src->bytes_, GlobalSize(src->block_))->TotalBytes();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, src->heldBytes_);
   if (block == nullptr) AfxThrowMemoryException();
-  std::memcpy(GlobalLock(block), src->bytes_, size);
+  std::memcpy(GlobalLock(block), src->bytes_, src->heldBytes_);
   GlobalUnlock(block);
   Adopt(block);
   return 1;

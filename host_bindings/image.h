@@ -62,6 +62,7 @@
 // allocation raises CMemoryException.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -115,7 +116,8 @@ class Vemo {
   //   result = (stamp · (255 − m) + page · m + 127) / 255
   // so mask 0 (black) shows the stamp, 255 (white) the page, and levels between mix them.
   // With m 0 the stamp's pixel value stays exactly as it was. Pixels not covered by the mask
-  // and the background stay as they are. An inverted part fails.
+  // and the background stay as they are. An inverted part fails, and so does a background
+  // or mask that is this image itself.
   int CombineImage(Vemo* background, Vemo* mask, POINT* at, RECT* part, VemProgress progress, int first, int last);
   // Sets every pixel to value (a pixel value as the type takes it).
   int Clear(LONGLONG value);
@@ -164,6 +166,7 @@ class Vemo {
 
   HGLOBAL block_ = nullptr;
   uint8_t* bytes_ = nullptr;
+  size_t heldBytes_ = 0;  // header, table and pixels: the block without its slack
   std::unique_ptr<uao::gdi::Surface> surface_;
   mutable HPALETTE palette_ = nullptr;
 };

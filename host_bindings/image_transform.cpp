@@ -114,7 +114,7 @@ int Vemo::CopyRect(Vemo* src, POINT* at, RECT* srcRect, int mode) {
 
 int Vemo::CombineImage(Vemo* background, Vemo* mask, POINT* at, RECT* part, VemProgress progress, int first, int last) {
   if (background == nullptr || background->surface_ == nullptr || mask == nullptr || mask->surface_ == nullptr ||
-      surface_ == nullptr || Inverted(part))
+      surface_ == nullptr || background == this || mask == this || Inverted(part))
     return 0;
   Surface& stamp = *surface_;
   const Surface& page = *background->surface_;

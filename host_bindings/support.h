@@ -15,9 +15,9 @@ class CArchive;
 // operation, as StretchDIBits does. Nonzero when drawn; 0 for a null or invalid picture.
 BOOL StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int sx, int sy, int sw, int sh, DWORD rop);
 
-// A new palette of the picture's colour table (the entries its header counts); for a true-
-// colour picture without a table, the 6 x 6 x 6 colour cube of the standard palette. The
-// caller deletes it. Null for a null or invalid picture.
+// A new palette of the picture's colour table (the entries its header counts, at most 256);
+// for a true-colour picture without a table, the 6 x 6 x 6 colour cube of the standard
+// palette. The caller deletes it. Null for a null or invalid picture.
 HPALETTE CreateDibPalette(HGLOBAL dib);
 
 // A picture in an archive, as SaveDIBArchiveFile writes it and ReadDIBArchiveFile reads it:

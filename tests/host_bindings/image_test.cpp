@@ -541,7 +541,7 @@ TEST(VemoCombineImage, KeepsIndexedStampsInTheirFormat) {
   EXPECT_EQ(Values(colourStamp), (Rows{{0xFFFFFF}}));
 }
 
-TEST(VemoCombineImage, RefusesMissingImagesAndInvertedParts) {
+TEST(VemoCombineImage, RefusesMissingImagesInvertedPartsAndItself) {
   Vemo stamp;
   Make(stamp, 8, {{7}});
   Vemo page;
@@ -554,6 +554,8 @@ TEST(VemoCombineImage, RefusesMissingImagesAndInvertedParts) {
   EXPECT_EQ(stamp.CombineImage(&page, nullptr, nullptr, nullptr, nullptr, 0, 100), 0);
   EXPECT_EQ(stamp.CombineImage(&page, &empty, nullptr, nullptr, nullptr, 0, 100), 0);
   EXPECT_EQ(stamp.CombineImage(&page, &mask, nullptr, &inverted, nullptr, 0, 100), 0);
+  EXPECT_EQ(stamp.CombineImage(&stamp, &mask, nullptr, nullptr, nullptr, 0, 100), 0) << "itself as background";
+  EXPECT_EQ(stamp.CombineImage(&page, &stamp, nullptr, nullptr, nullptr, 0, 100), 0) << "itself as mask";
   EXPECT_EQ(Values(stamp), (Rows{{7}}));
 }
 
