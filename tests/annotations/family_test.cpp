@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "annotations/base.h"
+#include "annotations/bmp_stamp.h"
+#include "annotations/line.h"
+#include "annotations/mark.h"
+#include "annotations/masked_stamp.h"
+#include "annotations/sticker.h"
+#include "annotations/stroke.h"
+#include "annotations/text.h"
+#include "annotations/text_stamp.h"
 
 namespace {
 
@@ -16,6 +26,38 @@ TEST(FamilyTest, FindsClassNamesByteForByte) {
   EXPECT_EQ(FindFamily("cuaosticker"), nullptr);
   EXPECT_EQ(FindFamily("CUAODoc"), nullptr);
   EXPECT_EQ(FindFamily(""), nullptr);
+}
+
+TEST(FamilyTest, EveryClassIsFoundByNameAndMadeByItsFactory) {
+  const CRuntimeClass* classes[] = {
+      RUNTIME_CLASS(CUAO),
+      RUNTIME_CLASS(CUAOMark),
+      RUNTIME_CLASS(CUAOSticker),
+      RUNTIME_CLASS(CUAOText),
+      RUNTIME_CLASS(CUAOLine),
+      RUNTIME_CLASS(CUAOStroke),
+      RUNTIME_CLASS(CUAOTextStamp),
+      RUNTIME_CLASS(CUAOBmpStamp),
+      RUNTIME_CLASS(CUAOTextHighlight),
+      RUNTIME_CLASS(CUAOBookMark),
+      RUNTIME_CLASS(CUAOBmpStampWithMask),
+  };
+  for (const auto& entry : uao::annotations::kFamily) {
+    const std::string name(entry.className);
+    const CRuntimeClass* runtime = CRuntimeClass::FromName(name.c_str());
+    ASSERT_NE(runtime, nullptr) << name;
+    EXPECT_EQ(runtime, classes[entry.kind]) << name;
+    EXPECT_STREQ(runtime->m_lpszClassName, name.c_str());
+    EXPECT_EQ(runtime->m_wSchema, entry.schema) << name;
+    EXPECT_EQ(runtime->m_pBaseClass, RUNTIME_CLASS(CObject)) << name;
+
+    const std::unique_ptr<CObject> made(runtime->CreateObject());
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(made->GetRuntimeClass(), runtime) << name;
+    EXPECT_EQ(static_cast<CUAO*>(made.get())->iType, entry.kind) << name;
+    // Kind tests match the exact class only.
+    for (const CRuntimeClass* other : classes) EXPECT_EQ(made->IsKindOf(other) != 0, other == runtime) << name;
+  }
 }
 
 TEST(FamilyTest, CapabilityTable) {
