@@ -5,6 +5,10 @@
 #include "annotations/base.h"
 #include "platform/afx/string.h"
 
+// Set by AdjustRect for a fixed-size note without area; the next fixed-size note drawn is
+// fitted to its text and clears it. One flag for the whole library.
+extern int bStickerFitPending;
+
 class CUAOSticker : public CUAO {
   DECLARE_SERIAL(CUAOSticker)
 
@@ -31,6 +35,17 @@ class CUAOSticker : public CUAO {
   int Find(const char* text, int bMatchCase) override;
   // 1 for 1001, 1003, 1004 and 1005.
   int AskCapability(int code) override;
+
+  // Sizes the note to its text (plus 3 on every side, left and top kept) when bAutoAdjust is
+  // set, or when a fixed-size note has no area; the latter also sets bStickerFitPending.
+  void AdjustRect(CDC* pDC);
+  // The normalised rectangle with the context's pen and a crColor fill, and the text in
+  // crTextColor 3 inside it, clipped. A note that sizes itself, or the first fixed-size note
+  // drawn while a fit is pending, is fitted to its text first and keeps that rectangle.
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // The note in the page image's pixel format: a one-pixel black border, the crColor fill and
+  // the text; null without a page image, for an empty rectangle or when an image fails.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
 
   CString strText;
   int bAutoAdjust;

@@ -1,4 +1,4 @@
-// Reading the grey level of a mask image's pixel, y counted from the top.
+// Reading an image object's pixels, y counted from the top.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,14 +7,32 @@
 
 namespace uao::annotations::testing {
 
+// The stored value of a pixel of a 1, 4 or 8-bit image (its colour-table index), or the
+// colour of a 24-bit image's pixel as a COLORREF.
+inline DWORD PixelValue(const Vemo& image, int x, int y) {
+  const BITMAPINFO* bi = image.GetBI();
+  const BITMAPINFOHEADER& h = bi->bmiHeader;
+  const int bits = h.biBitCount;
+  const DWORD colours = bits <= 8 ? (h.biClrUsed != 0 ? h.biClrUsed : 1u << bits) : 0;
+  const auto* rows = reinterpret_cast<const BYTE*>(bi) + h.biSize + colours * sizeof(RGBQUAD);
+  const size_t stride = (static_cast<size_t>(h.biWidth) * bits + 31) / 32 * 4;
+  const BYTE* row = rows + static_cast<size_t>(h.biHeight - 1 - y) * stride;
+  switch (bits) {
+    case 1:
+      return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+      return (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
+    case 8:
+      return row[x];
+    default:
+      return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+  }
+}
+
+// The grey level of a pixel of an 8-bit grey mask.
 inline int MaskLevel(const Vemo& mask, int x, int y) {
-  const BITMAPINFO* bi = mask.GetBI();
-  EXPECT_EQ(bi->bmiHeader.biBitCount, 8);
-  const LONG width = bi->bmiHeader.biWidth;
-  const LONG height = bi->bmiHeader.biHeight;
-  const auto* rows = reinterpret_cast<const BYTE*>(bi) + bi->bmiHeader.biSize + 256 * sizeof(RGBQUAD);
-  const LONG stride = (width + 3) / 4 * 4;
-  return rows[static_cast<size_t>(height - 1 - y) * stride + x];
+  EXPECT_EQ(mask.GetBI()->bmiHeader.biBitCount, 8);
+  return static_cast<int>(PixelValue(mask, x, y));
 }
 
 }  // namespace uao::annotations::testing
