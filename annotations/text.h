@@ -62,6 +62,12 @@ class CUAOText : public CUAO {
   int Find(const char* text, int bMatchCase) override;
   // 1 for 1003 only.
   int AskCapability(int code) override;
+  // The text in crTextColor from rcPos's top-left, unclipped and without background; nothing
+  // while it is edited. rcPos is not changed.
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // Fits rcPos to the text at the font's own size (W x H) and returns the text black on white
+  // in a grey image of (W + 1) x (H + 1); null when an image cannot be made.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
 
   CString strText;
   // The in-place edit control while the text is edited. In-place editing is not part of
