@@ -39,6 +39,12 @@ class CUAOTextStamp : public CUAO {
   void Serialize(CArchive& ar) override;
   // 1 for 1003 only.
   int AskCapability(int code) override;
+  // Fits rcPos to strText on pDC (left and top kept) and draws the text there in
+  // crTextColor, unclipped and without background.
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // strText black on white, clipped to the normalised rcPos, in a grey image one pixel
+  // larger each way; null when an image cannot be made.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
 
   int iStampState;
   CString strRawText;
