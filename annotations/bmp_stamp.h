@@ -31,10 +31,26 @@ class CUAOBmpStamp : public CUAO {
   // one and reading goes on with the strings.
   void Serialize(CArchive& ar) override;
 
+  // Without a picture, rcPos takes the placeholder's size (104 x 15) from its top-left
+  // corner; with one nothing changes. The context is not used.
+  void AdjustRect(CDC* pDC);
+  // The picture stretched into rcPos (as given, not normalised) with the printer's own
+  // palette or the screen's standard one; without a picture, on screen and when
+  // bShowPlaceholder is set, the placeholder at rcPos's top-left, rcPos taking its size.
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // A new image object over the stamp's own block, attached without copying; null without a
+  // picture or when the block is not a valid picture. The block stays the stamp's: the caller
+  // detaches it (Vemo::Detach) before deleting the image object.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
+
   CString strTemp;
   CString strFileName;
   CString strName;
   int bShowPlaceholder;
   // The picture as a packed DIB in global memory, owned by the stamp; or null.
   HGLOBAL hDib;
+
+ protected:
+  void DrawPicture(CDC* pDC, HGLOBAL picture);
+  void DrawPlaceholder(CDC* pDC);
 };

@@ -14,9 +14,6 @@ namespace {
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr LONGLONG kMaskLevel = 0x00A0A0A0;
 
-// A file's rectangle may span more than an int.
-int Extent(LONG from, LONG to) { return uao::annotations::ClampToInt(int64_t{to} - from); }
-
 }  // namespace
 
 void CUAOMark::Draw(CDC* pDC, Vemo* /*pImage*/) {
@@ -26,7 +23,8 @@ void CUAOMark::Draw(CDC* pDC, Vemo* /*pImage*/) {
   CBrush* previous = pDC->SelectObject(&brush);
   // PATAND keeps dark content dark under the tint; pure white would vanish that way.
   const DWORD rop = crColor == kWhite ? WHITENESS : PATAND;
-  pDC->PatBlt(rcPos.left, rcPos.top, Extent(rcPos.left, rcPos.right), Extent(rcPos.top, rcPos.bottom), rop);
+  pDC->PatBlt(rcPos.left, rcPos.top, uao::annotations::ExtentOf(rcPos.left, rcPos.right),
+              uao::annotations::ExtentOf(rcPos.top, rcPos.bottom), rop);
   pDC->SelectObject(previous);
   pDC->RestoreDC(-1);
 }

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "annotations/bmp_stamp.h"
+#include "host_bindings/image.h"
+#include "platform/win/global_memory.h"
+#include "tests/annotations/page_dc.h"
+
+namespace {
+
+using uao::annotations::testing::PageDC;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// A 2 x 2 true-colour picture: top row red, green; bottom row blue, black.
+HGLOBAL TwoByTwo() {
+  const size_t stride = 8;  // 2 pixels of 3 bytes, padded to 4
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + 2 * stride);
+  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = 2;
+  header.biHeight = 2;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  std::memcpy(bytes, &header, sizeof header);
+  BYTE* rows = bytes + sizeof header;
+  const BYTE bottom[] = {255, 0, 0, 0, 0, 0, 0, 0};  // B, G, R: blue, black
+  const BYTE top[] = {0, 0, 255, 0, 255, 0, 0, 0};   // red, green
+  std::memcpy(rows, bottom, stride);
+  std::memcpy(rows + stride, top, stride);
+  GlobalUnlock(block);
+  return block;
+}
+
+TEST(BmpStampDrawTest, StretchesThePictureIntoItsRectangle) {
+  PageDC page(8, 8);
+  CUAOBmpStamp stamp;
+  stamp.hDib = TwoByTwo();
+  stamp.rcPos = {2, 2, 6, 6};
+  stamp.Draw(&page.dc, nullptr);
+  EXPECT_EQ(page.dc.GetPixel(2, 2), RGB(255, 0, 0));
+  EXPECT_EQ(page.dc.GetPixel(5, 3), RGB(0, 255, 0));
+  EXPECT_EQ(page.dc.GetPixel(3, 4), RGB(0, 0, 255));
+  EXPECT_EQ(page.dc.GetPixel(5, 5), RGB(0, 0, 0));
+  EXPECT_EQ(page.dc.GetPixel(6, 6), kWhite);
+  EXPECT_EQ(page.dc.GetPixel(1, 1), kWhite);
+  EXPECT_EQ(CRect(stamp.rcPos), CRect(2, 2, 6, 6));
+}
+
+TEST(BmpStampDrawTest, WithoutAPictureShowsThePlaceholderOnScreenOnly) {
+  struct Case {
+    const char* name;
+    BOOL printing;
+    int showPlaceholder;
+    bool shown;
+  };
+  const Case cases[] = {{"screen", FALSE, 1, true}, {"printer", TRUE, 1, false}, {"placeholder off", FALSE, 0, false}};
+  for (const Case& c : cases) {
+    PageDC page(120, 30);
+    page.dc.m_bPrinting = c.printing;
+    CUAOBmpStamp stamp;
+    stamp.bShowPlaceholder = c.showPlaceholder;
+    stamp.rcPos = {5, 6, 0, 0};
+    stamp.Draw(&page.dc, nullptr);
+    page.dc.m_bPrinting = FALSE;
+    if (c.shown) {
+      EXPECT_EQ(CRect(stamp.rcPos), CRect(5, 6, 109, 21)) << c.name;
+      EXPECT_EQ(page.dc.GetPixel(5, 6), RGB(0, 0, 0)) << c.name << ": frame";
+      EXPECT_EQ(page.dc.GetPixel(6, 7), RGB(192, 192, 192)) << c.name << ": field";
+      EXPECT_EQ(page.dc.GetPixel(22, 10), RGB(255, 0, 0)) << c.name << ": the F of the text";
+      EXPECT_EQ(page.dc.GetPixel(109, 21), kWhite) << c.name;
+    } else {
+      EXPECT_EQ(CRect(stamp.rcPos), CRect(5, 6, 0, 0)) << c.name;
+      EXPECT_EQ(page.dc.GetPixel(5, 6), kWhite) << c.name;
+    }
+  }
+}
+
+TEST(BmpStampDrawTest, AdjustRectTakesThePlaceholderSizeOnlyWithoutAPicture) {
+  CUAOBmpStamp stamp;
+  stamp.rcPos = {-10, 3, 0, 0};
+  stamp.AdjustRect(nullptr);
+  EXPECT_EQ(CRect(stamp.rcPos), CRect(-10, 3, 94, 18));
+  stamp.hDib = TwoByTwo();
+  stamp.rcPos = {1, 2, 3, 4};
+  stamp.AdjustRect(nullptr);
+  EXPECT_EQ(CRect(stamp.rcPos), CRect(1, 2, 3, 4));
+}
+
+TEST(BmpStampMaskTest, LendsTheStampsOwnBlock) {
+  CUAOBmpStamp empty;
+  EXPECT_EQ(empty.DrawToMask(0, nullptr), nullptr);
+
+  CUAOBmpStamp stamp;
+  stamp.hDib = TwoByTwo();
+  std::unique_ptr<Vemo> image(stamp.DrawToMask(0, nullptr));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetImageWidth(), 2);
+  EXPECT_EQ(image->GetImageType(), 24);
+  EXPECT_EQ(image->Detach(), stamp.hDib) << "attached uncopied, handed back by Detach";
+  EXPECT_EQ(GlobalSize(stamp.hDib), sizeof(BITMAPINFOHEADER) + 16u) << "the block is still the stamp's";
+}
+
+}  // namespace
