@@ -12,8 +12,11 @@ class InputSource {
   virtual ~InputSource() = default;
 
   // Moves the next waiting input message into msg without blocking; false when none waits.
-  // The driver addresses each message to its window and fills time and pt (screen
-  // coordinates).
+  // The driver fills time (QueueClock) and pt (screen coordinates). Raw input leaves hwnd
+  // null: mouse messages (WM_MOUSEMOVE, button downs and ups, WM_MOUSEWHEEL with the delta
+  // in the high word of wParam) then go where input.h says, with wParam and lParam filled
+  // in, and key messages (wParam the virtual key, lParam the repeat count and flags) to the
+  // focus window. A message with a window goes to that window as it is.
   virtual bool Poll(MSG& msg) = 0;
 
   // Blocks until input may be waiting. False when no input will come any more: the message
@@ -25,5 +28,8 @@ class InputSource {
 // the source without input, as argument and as result. The caller keeps ownership.
 InputSource* SetInputSource(InputSource* source);
 InputSource& CurrentInputSource();
+
+// The clock of message times: milliseconds since the first use.
+DWORD QueueClock();
 
 }  // namespace uao::user

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <string>
 
+#include "platform/user/input_internal.h"
 #include "platform/user/input_source.h"
+#include "platform/user/modal.h"
+#include "platform/user/paint_internal.h"
+#include "platform/user/queue_internal.h"
 #include "platform/user/window_object.h"
 
 using uao::user::detail::FindWindowObject;
@@ -15,14 +20,15 @@ namespace {
 
 struct Queue {
   std::deque<MSG> posted;
+  // Input read from the source but not taken yet (it did not pass a filter).
   std::deque<MSG> input;
   bool quitPending = false;
   int quitCode = 0;
   // Of the message retrieved last.
   DWORD lastTime = 0;
   POINT lastPos{};
-  // Where the input last put the cursor; posted messages carry it.
-  POINT cursor{};
+  // Fetches that found nothing since the last message taken, once input ran out.
+  int idleFetches = 0;
 };
 
 // Never destroyed: objects with static storage may still post or destroy windows after the
@@ -62,35 +68,56 @@ bool TakeFrom(std::deque<MSG>& messages, const Filter& filter, bool remove, MSG&
   return true;
 }
 
-void DrainInputSource(Queue& queue) {
+// Input waiting in the queue, else read from the source one message at a time, so that a
+// driver's scripted steps run only once the input before them has been taken.
+bool TakeInput(Queue& queue, const Filter& filter, bool remove, MSG& out) {
+  if (TakeFrom(queue.input, filter, remove, out)) return true;
   InputSource& source = CurrentInputSource();
   MSG msg{};
   while (source.Poll(msg)) {
-    // Input for a window that is gone by now has no receiver.
-    if (msg.hwnd != nullptr && FindWindowObject(msg.hwnd) == nullptr) continue;
-    queue.cursor = msg.pt;
-    queue.input.push_back(msg);
+    if (!RouteInput(msg)) continue;
+    if (!filter.Matches(msg)) {
+      queue.input.push_back(msg);
+      continue;
+    }
+    out = msg;
+    if (!remove) queue.input.push_back(msg);
+    return true;
   }
+  return false;
+}
+
+bool TakePaint(const Filter& filter, MSG& out) {
+  if (filter.hWnd == HWND_THREADMESSAGES) return false;
+  const HWND hWnd = FindWindowToPaint(filter.hWnd);
+  if (hWnd == nullptr) return false;
+  const MSG paint{hWnd, WM_PAINT, 0, 0, Now(), Input().cursorPos};
+  if (!filter.Matches(paint)) return false;
+  out = paint;
+  return true;
 }
 
 // The next message that passes the filter, in the order of message_queue.h.
 bool Take(const Filter& filter, bool remove, MSG& out) {
   Queue& queue = ThisQueue();
-  bool found = TakeFrom(queue.posted, filter, remove, out);
-  if (!found) {
-    DrainInputSource(queue);
-    found = TakeFrom(queue.input, filter, remove, out);
-  }
-  if (!found && queue.quitPending) {
-    out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, Now(), queue.cursor};
-    if (remove) queue.quitPending = false;
-    found = true;
-  }
-  if (found) {
+  for (;;) {
+    bool found = TakeFrom(queue.posted, filter, remove, out);
+    bool input = false;
+    if (!found) found = input = TakeInput(queue, filter, remove, out);
+    if (!found && queue.quitPending) {
+      out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, Now(), Input().cursorPos};
+      if (remove) queue.quitPending = false;
+      found = true;
+    }
+    if (!found) found = TakePaint(filter, out);
+    if (!found) return false;
+    // A window may ask for a mouse press to be eaten while it is being taken.
+    if (input && remove && !DeliverInput(out)) continue;
     queue.lastTime = out.time;
     queue.lastPos = out.pt;
+    queue.idleFetches = 0;
+    return true;
   }
-  return found;
 }
 
 bool IsFilterValid(HWND hWnd) {
@@ -110,6 +137,12 @@ void PurgeMessages(HWND hWnd) {
 
 using uao::user::detail::Filter;
 
+namespace uao::user {
+
+DWORD QueueClock() { return detail::Now(); }
+
+}  // namespace uao::user
+
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   const Window* w = FindWindowObject(hWnd);
   if (w == nullptr) return 0;
@@ -123,7 +156,8 @@ LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (hWnd != nullptr && FindWindowObject(hWnd) == nullptr) return FALSE;
   auto& queue = uao::user::detail::ThisQueue();
-  queue.posted.push_back(MSG{hWnd, Msg, wParam, lParam, uao::user::detail::Now(), queue.cursor});
+  queue.posted.push_back(
+      MSG{hWnd, Msg, wParam, lParam, uao::user::detail::Now(), uao::user::detail::Input().cursorPos});
   return TRUE;
 }
 
@@ -136,14 +170,19 @@ void PostQuitMessage(int nExitCode) {
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr || !uao::user::detail::IsFilterValid(hWnd)) return -1;
   const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
-  while (!uao::user::detail::Take(filter, true, *lpMsg)) {
-    if (!uao::user::CurrentInputSource().Wait()) {
-      auto& queue = uao::user::detail::ThisQueue();
-      *lpMsg = MSG{nullptr, WM_QUIT, 0, 0, uao::user::detail::Now(), queue.cursor};
-      return 0;
+  auto& queue = uao::user::detail::ThisQueue();
+  for (;;) {
+    if (uao::user::detail::Take(filter, true, *lpMsg)) return lpMsg->message == WM_QUIT ? 0 : 1;
+    if (uao::user::CurrentInputSource().Wait()) continue;
+    if (uao::user::EndModalStateForNoInput()) continue;
+    if (++queue.idleFetches > uao::user::detail::IdleFetchLimit()) {
+      const int fetches = std::exchange(queue.idleFetches, 0);
+      throw uao::user::WatchdogError("message loop still waiting for input after it ran out (" +
+                                     std::to_string(fetches) + " idle fetches)");
     }
+    *lpMsg = MSG{nullptr, WM_QUIT, 0, 0, uao::user::detail::Now(), uao::user::detail::Input().cursorPos};
+    return 0;
   }
-  return lpMsg->message == WM_QUIT ? 0 : 1;
 }
 
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {

@@ -5,9 +5,11 @@
 // invalid handle does. A sent message is a direct, re-entrant call of the window procedure.
 //
 // GetMessageA and PeekMessageA take, in this order: posted messages, input from the input
-// source (input_source.h), then the WM_QUIT of PostQuitMessage. When nothing is waiting,
-// GetMessageA waits on the input source; when the source says that no input will ever come,
-// GetMessageA returns 0 with a WM_QUIT message, so every message loop ends.
+// source (input_source.h), the WM_QUIT of PostQuitMessage, then WM_PAINT for a window that
+// needs painting (paint.h; it stays until the window is validated). When nothing is
+// waiting, GetMessageA waits on the input source; when the source says that no input will
+// ever come, GetMessageA ends the modal state waiting for it (modal.h), else returns 0 with
+// a WM_QUIT message, so every message loop ends.
 #pragma once
 
 #include "platform/user/window.h"

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_object.h"
 
@@ -16,35 +17,6 @@ CreateHook g_createHook = nullptr;
 // The size a top-level window gets when its creator leaves the choice to the system.
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
-
-HWND TopLevelOf(HWND hWnd) {
-  Window* w = FindWindowObject(hWnd);
-  while (w != nullptr && w->parent != nullptr) w = FindWindowObject(w->parent);
-  return w != nullptr ? w->handle : nullptr;
-}
-
-// The screen position of the window's client origin.
-POINT ClientOrigin(const Window& w) {
-  POINT origin{w.clientRect.left, w.clientRect.top};
-  for (Window* p = FindWindowObject(w.parent); p != nullptr; p = FindWindowObject(p->parent)) {
-    origin.x += p->clientRect.left;
-    origin.y += p->clientRect.top;
-  }
-  return origin;
-}
-
-// Places the window and lets its procedure compute the client area (WM_NCCALCSIZE).
-// Returns false when the procedure destroyed the window.
-bool Place(HWND hWnd, const RECT& windowRect) {
-  Window* w = FindWindowObject(hWnd);
-  w->windowRect = windowRect;
-  RECT client = windowRect;
-  SendMessageA(hWnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
-  w = FindWindowObject(hWnd);
-  if (w == nullptr) return false;
-  w->clientRect = client;
-  return true;
-}
 
 LPARAM SizeParam(const RECT& r) {
   return MAKELPARAM(static_cast<WORD>(r.right - r.left), static_cast<WORD>(r.bottom - r.top));
@@ -76,6 +48,11 @@ void SendNcDestroyPostOrder(HWND hWnd) {
   for (HWND child : w->children) {
     if (Window* c = FindWindowObject(child)) c->parent = nullptr;
   }
+  if (w->parent == nullptr) {
+    auto& tops = detail::TopLevels();
+    tops.erase(std::remove(tops.begin(), tops.end(), hWnd), tops.end());
+  }
+  detail::OrphanDcs(hWnd);
   w->cls->liveWindows--;
   detail::FreeWindow(hWnd);
 }
@@ -110,7 +87,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     parent = hWndParent;
   } else if (hWndParent != nullptr) {
     // The owner of a top-level window is always a top-level window.
-    owner = TopLevelOf(hWndParent);
+    owner = detail::TopLevelOf(hWndParent);
     if (owner == nullptr) return nullptr;
   }
   if (x == CW_USEDEFAULT) x = y = 0;
@@ -136,7 +113,12 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   const RECT requested{x, y, x + std::max(nWidth, 0), y + std::max(nHeight, 0)};
   w->windowRect = requested;
   w->clientRect = requested;
-  if (parent != nullptr) FindWindowObject(parent)->children.push_back(hWnd);
+  // Children start at the bottom of their siblings, top-level windows at the top.
+  if (parent != nullptr) {
+    FindWindowObject(parent)->children.push_back(hWnd);
+  } else {
+    detail::TopLevels().insert(detail::TopLevels().begin(), hWnd);
+  }
 
   CREATESTRUCTA cs{lpParam,
                    hInstance,
@@ -156,7 +138,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     SendNcDestroyPostOrder(hWnd);
     return nullptr;
   }
-  if (!IsWindow(hWnd) || !Place(hWnd, requested)) return nullptr;
+  if (!IsWindow(hWnd) || !detail::PlaceWindow(hWnd, requested)) return nullptr;
   if (SendMessageA(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hWnd);
     return nullptr;
@@ -182,6 +164,12 @@ BOOL DestroyWindow(HWND hWnd) {
                  reinterpret_cast<LPARAM>(hWnd));
   }
   for (HWND owned : OwnedWindows(hWnd)) DestroyWindow(owned);
+
+  if (!IsWindow(hWnd)) return TRUE;
+  detail::SetShown(hWnd, false);
+  detail::LeaveTree(hWnd, true);
+  if (!IsWindow(hWnd)) return TRUE;
+  if (FindWindowObject(hWnd)->parent == nullptr) detail::NotifyDestroyed(hWnd);
 
   std::vector<HWND> tree;
   CollectPreOrder(hWnd, tree);
@@ -347,33 +335,17 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
   const Window* w = FindWindowObject(hWnd);
   if (w == nullptr || lpRect == nullptr) return FALSE;
-  const POINT client = ClientOrigin(*w);
+  const POINT client = detail::ClientOrigin(*w);
   const LONG dx = client.x - w->clientRect.left;
   const LONG dy = client.y - w->clientRect.top;
   *lpRect = {w->windowRect.left + dx, w->windowRect.top + dy, w->windowRect.right + dx, w->windowRect.bottom + dy};
   return TRUE;
 }
 
-BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL /*bRepaint*/) {
-  Window* w = FindWindowObject(hWnd);
-  if (w == nullptr) return FALSE;
-  const RECT oldClient = w->clientRect;
-  if (!Place(hWnd, RECT{x, y, x + std::max(nWidth, 0), y + std::max(nHeight, 0)})) return TRUE;
-  const RECT client = FindWindowObject(hWnd)->clientRect;
-  if (client.right - client.left != oldClient.right - oldClient.left ||
-      client.bottom - client.top != oldClient.bottom - oldClient.top) {
-    SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, SizeParam(client));
-  }
-  if (IsWindow(hWnd) && (client.left != oldClient.left || client.top != oldClient.top)) {
-    SendMessageA(hWnd, WM_MOVE, 0, OriginParam(client));
-  }
-  return TRUE;
-}
-
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
   const Window* w = FindWindowObject(hWnd);
   if (w == nullptr || lpPoint == nullptr) return FALSE;
-  const POINT origin = ClientOrigin(*w);
+  const POINT origin = detail::ClientOrigin(*w);
   lpPoint->x += origin.x;
   lpPoint->y += origin.y;
   return TRUE;
@@ -382,7 +354,7 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
   const Window* w = FindWindowObject(hWnd);
   if (w == nullptr || lpPoint == nullptr) return FALSE;
-  const POINT origin = ClientOrigin(*w);
+  const POINT origin = detail::ClientOrigin(*w);
   lpPoint->x -= origin.x;
   lpPoint->y -= origin.y;
   return TRUE;
@@ -395,8 +367,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   const bool show = nCmdShow != SW_HIDE;
   if (show != wasVisible) {
     SendMessageA(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-    if ((w = FindWindowObject(hWnd)) != nullptr) w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+    detail::SetShown(hWnd, show);
   }
+  const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWMINNOACTIVE;
+  w = FindWindowObject(hWnd);
+  if (show && activate && w != nullptr && w->parent == nullptr && IsWindowEnabled(hWnd)) SetActiveWindow(hWnd);
   return wasVisible ? TRUE : FALSE;
 }
 
@@ -415,6 +390,12 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   const bool wasDisabled = (w->style & WS_DISABLED) != 0;
   const bool disable = bEnable == FALSE;
   if (disable != wasDisabled) {
+    if (disable) {
+      SendMessageA(hWnd, WM_CANCELMODE, 0, 0);
+      const HWND focus = GetFocus();
+      if (focus != nullptr && (focus == hWnd || IsChild(hWnd, focus))) SetFocus(nullptr);
+      if ((w = FindWindowObject(hWnd)) == nullptr) return FALSE;
+    }
     w->style = disable ? (w->style | WS_DISABLED) : (w->style & ~WS_DISABLED);
     SendMessageA(hWnd, WM_ENABLE, disable ? FALSE : TRUE, 0);
   }

@@ -91,7 +91,7 @@ BOOL IsWindow(HWND hWnd);
 // The parent of a child window, the owner of a WS_POPUP window, else null.
 HWND GetParent(HWND hWnd);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
-// The first direct child with that identifier, in creation order.
+// The first direct child with that identifier, topmost first.
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
 
@@ -110,17 +110,90 @@ int GetWindowTextLengthA(HWND hWnd);
 // the frame and caption of a top-level window belong to the display.
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
-// x and y are in the parent's client coordinates (screen coordinates for a top-level window).
-BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+// The window rectangle that has the given client rectangle.
+BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
+// From one window's client coordinates to another's; a null window stands for the screen.
+// Returns the offset added, x in the low word and y in the high word.
+int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 
-// Windows have no minimised or maximised state: every command but SW_HIDE shows.
+// What WM_WINDOWPOSCHANGING (which may change it) and WM_WINDOWPOSCHANGED carry.
+struct WINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+};
+using LPWINDOWPOS = WINDOWPOS*;
+
+// Moves, sizes, shows or hides a window and places it in the z-order of its siblings
+// (HWND_TOP, HWND_BOTTOM, or below a sibling), with WM_WINDOWPOSCHANGING before and
+// WM_WINDOWPOSCHANGED after; the default procedure answers the latter with WM_SIZE and
+// WM_MOVE for what changed (the flags then hold SWP_NOSIZE or SWP_NOMOVE for what did not).
+// Unless SWP_NOREDRAW, the parent is invalidated where the window uncovered it and the
+// window where it grew (all of it for CS_HREDRAW or CS_VREDRAW). A top-level window is
+// activated unless SWP_NOACTIVATE. x and y are in the parent's client coordinates (screen
+// coordinates for a top-level window).
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
+// SetWindowPos without activation or z-order change.
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+BOOL BringWindowToTop(HWND hWnd);
+
+// Position records of Get/SetWindowPlacement; the normal position is the window rectangle
+// in the parent's client coordinates (screen coordinates for a top-level window).
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+using LPWINDOWPLACEMENT = WINDOWPLACEMENT*;
+BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl);
+BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl);
+
+// Windows have no minimised or maximised state: every command but SW_HIDE shows. Showing a
+// top-level window activates it, except with SW_SHOWNA and the SW_...NOACTIVATE commands.
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 // True when the window and all its parents have WS_VISIBLE.
 BOOL IsWindowVisible(HWND hWnd);
+// Disabling sends WM_CANCELMODE to the window and takes the focus out of it.
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hWnd);
+inline BOOL IsIconic(HWND /*hWnd*/) { return FALSE; }
+inline BOOL IsZoomed(HWND /*hWnd*/) { return FALSE; }
+
+// Siblings in z-order (GW_HWNDFIRST is the topmost), the topmost child, the owner.
+HWND GetWindow(HWND hWnd, UINT uCmd);
+inline HWND GetTopWindow(HWND hWnd) { return GetWindow(hWnd, GW_CHILD); }
+inline HWND GetNextWindow(HWND hWnd, UINT wCmd) { return GetWindow(hWnd, wCmd); }
+
+constexpr UINT GA_PARENT = 1;
+constexpr UINT GA_ROOT = 2;
+constexpr UINT GA_ROOTOWNER = 3;
+HWND GetAncestor(HWND hWnd, UINT gaFlags);
+
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+// Every descendant, parents before children, siblings topmost first, until lpEnumFunc
+// answers FALSE.
+BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
+
+// The deepest visible, enabled window whose rectangle holds the point (screen coordinates),
+// children only within their parent's client area; null when there is none.
+HWND WindowFromPoint(POINT point);
+// The direct child whose window rectangle holds the point (client coordinates of the
+// parent), hidden and disabled ones too; the parent itself when none does; null outside it.
+HWND ChildWindowFromPoint(HWND hWndParent, POINT point);
+constexpr UINT CWP_ALL = 0x0000;
+constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
+constexpr UINT CWP_SKIPDISABLED = 0x0002;
+constexpr UINT CWP_SKIPTRANSPARENT = 0x0004;
+HWND ChildWindowFromPointEx(HWND hWndParent, POINT point, UINT uFlags);
 
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 

@@ -76,6 +76,26 @@ Window* AllocateWindow() {
   return slot.window.get();
 }
 
+std::vector<HWND>& TopLevels() {
+  thread_local auto* tops = new std::vector<HWND>;
+  return *tops;
+}
+
+HWND TopLevelOf(HWND hWnd) {
+  Window* w = FindWindowObject(hWnd);
+  while (w != nullptr && w->parent != nullptr) w = FindWindowObject(w->parent);
+  return w != nullptr ? w->handle : nullptr;
+}
+
+POINT ClientOrigin(const Window& w) {
+  POINT origin{w.clientRect.left, w.clientRect.top};
+  for (Window* p = FindWindowObject(w.parent); p != nullptr; p = FindWindowObject(p->parent)) {
+    origin.x += p->clientRect.left;
+    origin.y += p->clientRect.top;
+  }
+  return origin;
+}
+
 void FreeWindow(HWND hWnd) {
   const size_t index = (reinterpret_cast<uintptr_t>(hWnd) & kSlotMask) - 1;
   Table& table = TheTable();

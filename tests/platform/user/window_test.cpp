@@ -73,14 +73,14 @@ class WindowTest : public ::testing::Test {
   std::vector<HWND> made_;
 };
 
-TEST_F(WindowTest, CreationSendsTheCreateSequenceAndShowsLast) {
+TEST_F(WindowTest, CreationSendsTheCreateSequenceThenShowsAndActivates) {
   int param = 0;
   HWND top =
       CreateWindowExA(0, kClass, "Main", WS_VISIBLE | WS_POPUP, 10, 20, 300, 200, nullptr, nullptr, nullptr, &param);
   ASSERT_NE(top, nullptr);
   made_.push_back(top);
-  EXPECT_EQ(MessagesOf(top),
-            (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+  EXPECT_EQ(MessagesOf(top), (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
+                                                WM_ACTIVATE, WM_SETFOCUS}));
   EXPECT_EQ(g_createSeen.lpCreateParams, &param);
   EXPECT_EQ(g_createSeen.x, 10);
   EXPECT_EQ(g_createSeen.y, 20);
@@ -280,7 +280,7 @@ TEST_F(WindowTest, RectanglesFollowParentsAndBorders) {
 
   g_log.clear();
   MoveWindow(child, 10, 20, 80, 60, TRUE);
-  EXPECT_EQ(MessagesOf(child), (std::vector<UINT>{WM_NCCALCSIZE, WM_SIZE}));
+  EXPECT_EQ(MessagesOf(child), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}));
   GetClientRect(child, &r);
   EXPECT_EQ(r.right, 76);
   EXPECT_EQ(r.bottom, 56);
@@ -295,7 +295,9 @@ TEST_F(WindowTest, ShowAndEnableReportThePreviousStateAndNotifyOnChange) {
   EXPECT_TRUE(ShowWindow(top, SW_SHOW));
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_TRUE(ShowWindow(top, SW_HIDE));
-  EXPECT_EQ(MessagesOf(top), (std::vector<UINT>{WM_SHOWWINDOW, WM_SHOWWINDOW}));
+  // Showing a top-level window activates it; hiding it gives up the focus and activation.
+  EXPECT_EQ(MessagesOf(top),
+            (std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_SHOWWINDOW, WM_KILLFOCUS, WM_ACTIVATE}));
 
   g_log.clear();
   EXPECT_TRUE(IsWindowEnabled(child));
@@ -303,7 +305,8 @@ TEST_F(WindowTest, ShowAndEnableReportThePreviousStateAndNotifyOnChange) {
   EXPECT_FALSE(IsWindowEnabled(child));
   EXPECT_TRUE(EnableWindow(child, FALSE));
   EXPECT_TRUE(EnableWindow(child, TRUE));
-  EXPECT_EQ(MessagesOf(child), (std::vector<UINT>{WM_ENABLE, WM_ENABLE}));
+  // Disabling ends whatever mode the window was in (a drag holding the capture, say).
+  EXPECT_EQ(MessagesOf(child), (std::vector<UINT>{WM_CANCELMODE, WM_ENABLE, WM_ENABLE}));
 }
 
 TEST_F(WindowTest, DefaultCloseDestroys) {
