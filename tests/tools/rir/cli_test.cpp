@@ -1,0 +1,80 @@
+// The command line itself: help, mistyped commands and options.
+#include <gtest/gtest.h>
+
+#include "tests/tools/rir/rir_runner.h"
+
+namespace uao::rir::testing {
+namespace {
+
+TEST(RirCli, WithoutArgumentsPrintsUsageToStderrAndFails) {
+  RunResult r = RunRir({});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Usage: rir"), std::string::npos) << r.err;
+}
+
+TEST(RirCli, HelpListsEveryCommand) {
+  RunResult r = RunRir({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* command : {"info", "dump", "build", "convert", "find"}) {
+    EXPECT_NE(r.out.find(std::string("  ") + command), std::string::npos) << command << "\n" << r.out;
+  }
+}
+
+TEST(RirCli, EveryCommandHasHelp) {
+  for (const char* command : {"info", "dump", "build", "convert", "find"}) {
+    RunResult r = RunRir({command, "--help"});
+    EXPECT_EQ(r.exitCode, 0) << command;
+    EXPECT_NE(r.out.find(std::string("Usage: rir ") + command), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(RirCli, HelpShowsDefaults) {
+  RunResult find = RunRir({"find", "--help"}, {}, {"UAO_CODEPAGE=932"});
+  EXPECT_NE(find.out.find("--codepage"), std::string::npos);
+  EXPECT_NE(find.out.find("=932"), std::string::npos) << find.out;
+  EXPECT_NE(find.out.find("--jobs"), std::string::npos);
+}
+
+TEST(RirCli, MistypedCommandGetsASuggestion) {
+  RunResult r = RunRir({"dumb", "x.rir"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "rir: unknown command 'dumb'; did you mean 'dump'?\nRun 'rir --help' for the commands.\n");
+  RunResult far = RunRir({"frobnicate"});
+  EXPECT_EQ(far.exitCode, 2);
+  EXPECT_EQ(far.err, "rir: unknown command 'frobnicate'\nRun 'rir --help' for the commands.\n");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string errStart;
+};
+
+class RirUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(RirUsage, FailsWithTheParsersMessage) {
+  RunResult r = RunRir(GetParam().args);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << r.err;
+  EXPECT_NE(r.err.find("Run 'rir --help' for usage."), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RirUsage,
+    ::testing::Values(
+        UsageCase{"MissingFile", {"dump"}, "rir: FILE is required"},
+        UsageCase{"MissingOutput", {"build", "in.json"}, "rir: --output is required"},
+        UsageCase{"UnknownVersion",
+                  {"build", "in.json", "-o", "out.rir", "--version", "2004"},
+                  "rir: --version: 2004 not in"},
+        UsageCase{"NoWorkers", {"find", "text", "dir", "-j", "0"}, "rir: --jobs: Value 0 not in range"},
+        UsageCase{"UnsupportedCodePage", {"info", "x.rir", "--codepage", "437"}, "rir: --codepage: 437 not in"},
+        UsageCase{
+            "UnknownOption", {"info", "x.rir", "--colour"}, "rir: The following argument was not expected: --colour"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace uao::rir::testing

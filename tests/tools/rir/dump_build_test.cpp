@@ -1,0 +1,228 @@
+// dump, info and build over files written by hand from the format rules.
+#include <gtest/gtest.h>
+
+#include "tests/tools/rir/rir_runner.h"
+#include "tests/tools/rir/sample_files.h"
+
+namespace uao::rir::testing {
+namespace {
+
+Json ParseOut(const RunResult& r) { return Json::parse(r.out); }
+
+struct SampleCase {
+  const char* name;
+  Sample (*make)();
+};
+
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
+
+class RirSamples : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(RirSamples, DumpJsonShowsEveryField) {
+  TempDir dir;
+  Sample sample = GetParam().make();
+  WriteFile(dir / "in.rir", sample.bytes);
+  RunResult r = RunRir({"dump", "--json", dir / "in.rir"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ParseOut(r), sample.json);
+}
+
+TEST_P(RirSamples, BuildWritesTheSameBytesBack) {
+  TempDir dir;
+  Sample sample = GetParam().make();
+  WriteFile(dir / "in.json", sample.json.dump(1));
+  RunResult r = RunRir({"build", dir / "in.json", "-o", dir / "out.rir"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(dir / "out.rir"), sample.bytes);
+}
+
+TEST_P(RirSamples, DumpOfABuiltFileGivesBackItsJson) {
+  TempDir dir;
+  Sample sample = GetParam().make();
+  WriteFile(dir / "in.json", sample.json.dump());
+  ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "out.rir"}).exitCode, 0);
+  RunResult r = RunRir({"dump", "--json", dir / "out.rir"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ParseOut(r), sample.json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RirSamples,
+                         ::testing::Values(SampleCase{"Version98", &Version98Sample},
+                                           SampleCase{"Version1", &Version1Sample},
+                                           SampleCase{"EveryKind2003", &EveryKindSample}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RirBuild, VersionOptionWinsOverTheJson) {
+  TempDir dir;
+  Json json = Version1Sample().json;
+  WriteFile(dir / "in.json", json.dump());
+  ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "out.rir", "--version", "98"}).exitCode, 0);
+  RunResult r = RunRir({"dump", "--json", dir / "out.rir"});
+  json["version"] = "Rir file version 98";
+  EXPECT_EQ(ParseOut(r), json);
+}
+
+TEST(RirBuild, MissingFieldsTakeTheKindsDefaults) {
+  TempDir dir;
+  WriteFile(dir / "in.json", R"({"annotations": [{"class": "CUAOLine", "rcPos": [1, 2, 3, 4]}],
+                                 "prototypes": {"rirMark": {"crColor": 16711680}}})");
+  ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "out.rir"}).exitCode, 0);
+  Json dump = ParseOut(RunRir({"dump", "--json", dir / "out.rir"}));
+  EXPECT_EQ(dump["version"], "Rir file version 2003");
+  EXPECT_EQ(dump["bNotified"], 1);
+  // The line's defaults: red, pen width 2, no arrow head.
+  EXPECT_EQ(dump["annotations"][0], Json::parse(R"({"class": "CUAOLine", "crColor": 255, "rcPos": [1, 2, 3, 4],
+                                                    "iPenWidth": 2, "crTextColor": 0, "iArrowStyle": 0})"));
+  EXPECT_EQ(dump["prototypes"]["rirMark"], Json::parse(R"({"crColor": 16711680, "rcPos": [-100, -100, -100, -100],
+                                                           "iPenWidth": 2, "crTextColor": 0})"));
+  std::vector<std::string> names;
+  for (const auto& [name, value] : dump["prototypes"].items()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"rirLine", "rirMark", "rirSticker", "rirText", "rirStroke", "rirTextStamp",
+                                             "rirBmpStampWithMask"}));
+}
+
+TEST(RirDump, TextShowsEveryFieldOfEveryRecord) {
+  TempDir dir;
+  WriteFile(dir / "in.rir", Version98Sample().bytes);
+  RunResult r = RunRir({"dump", dir / "in.rir"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string font16 =
+      "lfHeight=-16 lfWidth=0 lfEscapement=0 lfOrientation=0 lfWeight=400 lfItalic=0 lfUnderline=0 lfStrikeOut=0 "
+      "lfCharSet=0 lfOutPrecision=0 lfClipPrecision=0 lfQuality=0 lfPitchAndFamily=0 lfFaceName=\"Arial\"";
+  const std::string unplaced = "    rcPos: (-100, -100, -100, -100)\n    iPenWidth: 2\n";
+  EXPECT_EQ(
+      r.out,
+      "version: Rir file version 98\n"
+      "bNotified: 0\n"
+      "annotations: 5\n"
+      "[0] CUAOMark\n"
+      "    crColor: 0x0000FFFF\n    rcPos: (10, 20, 30, 40)\n    iPenWidth: 2\n    crTextColor: 0x00000000\n"
+      "[1] CUAOSticker\n"
+      "    crColor: 0x0080FFFF\n    rcPos: (5, 6, 57, 30)\n    iPenWidth: 1\n    crTextColor: 0x000000FF\n"
+      "    strText: \"Hello\"\n    lfFont: " +
+          font16 +
+          "\n    bAutoAdjust: 1\n"
+          "[2] CUAOMark\n"
+          "    crColor: 0x00FF0000\n    rcPos: (1, 2, 3, 4)\n    iPenWidth: 5\n    crTextColor: 0x00000006\n"
+          "[3] CUAOLine\n"
+          "    crColor: 0x000000FF\n    rcPos: (100, 100, 50, 50)\n    iPenWidth: 3\n    crTextColor: 0x00000000\n"
+          "    iArrowStyle: 3\n"
+          "[4] CUAOSticker\n"
+          "    crColor: 0x00FFFFFF\n    rcPos: (0, 0, 0, 0)\n    iPenWidth: 2\n    crTextColor: 0x00112233\n"
+          "    strText: \"a\\r\\nb\"\n"
+          "    lfFont: lfHeight=12 lfWidth=0 lfEscapement=0 lfOrientation=0 lfWeight=700 lfItalic=0 lfUnderline=0 "
+          "lfStrikeOut=0 lfCharSet=0 lfOutPrecision=0 lfClipPrecision=0 lfQuality=0 lfPitchAndFamily=0 "
+          "lfFaceName=\"Courier New\"\n"
+          "    bAutoAdjust: 0\n"
+          "prototypes:\n"
+          "rirLine (CUAOLine)\n"
+          "    crColor: 0x000000FF\n" +
+          unplaced +
+          "    crTextColor: 0x00000000\n    iArrowStyle: 1\n"
+          "rirMark (CUAOMark)\n"
+          "    crColor: 0x0000FFFF\n" +
+          unplaced +
+          "    crTextColor: 0x00000000\n"
+          "rirSticker (CUAOSticker)\n"
+          "    crColor: 0x0000FFFF\n" +
+          unplaced + "    crTextColor: 0x000000FF\n    strText: \"\"\n    lfFont: " + font16 +
+          "\n    bAutoAdjust: 1\n"
+          "rirText (CUAOText)\n"
+          "    crColor: 0x000000FF\n" +
+          unplaced +
+          "    crTextColor: 0x000000FF\n    strText: \"\"\n"
+          "    lfFont: lfHeight=-13 lfWidth=0 lfEscapement=0 lfOrientation=0 lfWeight=400 lfItalic=0 "
+          "lfUnderline=0 lfStrikeOut=0 lfCharSet=0 lfOutPrecision=0 lfClipPrecision=0 lfQuality=0 "
+          "lfPitchAndFamily=0 lfFaceName=\"Tahoma\"\n"
+          "rirStroke (CUAOStroke)\n"
+          "    arrPoint: 0 points\n"
+          "    crColor: 0x00FF0000\n" +
+          unplaced +
+          "    crTextColor: 0x00000000\n"
+          "rirTextStamp (CUAOTextStamp)\n"
+          "    crColor: 0x000000FF\n" +
+          unplaced +
+          "    crTextColor: 0x000000FF\n    strRawText: \"%d %t\"\n    strText: \"7/15/2005 9:5:7\"\n"
+          "    lfFont: " +
+          font16 +
+          "\n    dwStampValue: 0x00008080\n"
+          "rirBmpStamp (CUAOBmpStamp)\n"
+          "    crColor: 0x000000FF\n    rcPos: (0, 0, 0, 0)\n    iPenWidth: 2\n    crTextColor: 0x00000000\n"
+          "    hDib: none\n    strFileName: \"\"\n    strName: \"\"\n");
+}
+
+TEST(RirInfo, CountsTheAnnotationsByClass) {
+  TempDir dir;
+  WriteFile(dir / "in.rir", Version98Sample().bytes);
+  RunResult text = RunRir({"info", dir / "in.rir"});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_EQ(text.out.substr(0, text.out.find("prototypes:\n")),
+            "version: Rir file version 98\nbNotified: 0\nannotations: 5\n"
+            "    CUAOMark: 2\n    CUAOSticker: 2\n    CUAOLine: 1\n");
+  RunResult json = RunRir({"info", "--json", dir / "in.rir"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  Json expected = {{"version", "Rir file version 98"},
+                   {"bNotified", 0},
+                   {"annotationCount", 5},
+                   {"classes", {{"CUAOMark", 2}, {"CUAOSticker", 2}, {"CUAOLine", 1}}},
+                   {"prototypes", Version98Sample().json["prototypes"]}};
+  EXPECT_EQ(ParseOut(json), expected);
+}
+
+// One sticky note whose text is the given bytes, in a version 1 file.
+Bytes NoteFile(const std::string& text) {
+  Bytes prototypes = Version1Sample().bytes;
+  Bytes tail = Cat({Str("Rir file version 1")});
+  // The sample's tail starts at its version tag.
+  auto at = std::search(prototypes.begin(), prototypes.end(), tail.begin(), tail.end());
+  return Cat({U16(1), NewClass("CUAOSticker", 4), BaseRecord(0, 0, 0, 0, 0, 0, 0), Str(text), Font(0, 0, ""), U32(0),
+              U32(1), Bytes(at, prototypes.end())});
+}
+
+struct CodePageCase {
+  const char* name;
+  std::string bytes;
+  std::string codePage;
+  Json shown;
+};
+
+class RirCodePages : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(RirCodePages, TextsAreShownInUtf8AndBuiltBack) {
+  TempDir dir;
+  WriteFile(dir / "in.rir", NoteFile(GetParam().bytes));
+  RunResult r = RunRir({"dump", "--json", "--codepage", GetParam().codePage, dir / "in.rir"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Json dump = ParseOut(r);
+  EXPECT_EQ(dump["annotations"][0]["strText"], GetParam().shown);
+  WriteFile(dir / "dump.json", r.out);
+  ASSERT_EQ(RunRir({"build", "--codepage", GetParam().codePage, dir / "dump.json", "-o", dir / "out.rir"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "out.rir"), ReadFile(dir / "in.rir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RirCodePages,
+                         ::testing::Values(
+                             // Hiragana A is 82 A0 in code page 932.
+                             CodePageCase{"Cp932", "\x82\xA0", "932", "\u3042"},
+                             // In 1252, 0x82 is the low single quote and 0xA0 the no-break space.
+                             CodePageCase{"Cp1252", "\x82\xA0", "1252", "\u201A\u00A0"},
+                             // A lead byte without its trail byte cannot be shown unchanged: its raw bytes are given.
+                             CodePageCase{"CutDoubleByte", "x\x82", "932", Json{{"base64", "eII="}}},
+                             // 0x81 is undefined in 1252 and stands for the C1 control U+0081.
+                             CodePageCase{"UndefinedIn1252", "\x81", "1252", "\u0081"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RirBuild, TextOutsideTheCodePageIsAnError) {
+  TempDir dir;
+  WriteFile(dir / "in.json", R"({"annotations": [{"class": "CUAOSticker", "strText": "\u3042"}]})");
+  RunResult r = RunRir({"build", dir / "in.json", "-o", dir / "out.rir", "--codepage", "1252"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err,
+            "rir: " + (dir / "in.json") + ": annotations[0].strText: has characters that code page 1252 cannot hold\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.rir"));
+}
+
+}  // namespace
+}  // namespace uao::rir::testing

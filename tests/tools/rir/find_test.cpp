@@ -1,0 +1,126 @@
+// find across files and directories.
+#include <gtest/gtest.h>
+
+#include "tests/tools/rir/rir_runner.h"
+#include "tests/tools/rir/sample_files.h"
+
+namespace uao::rir::testing {
+namespace {
+
+// A version 1 file whose list holds, head first, a mark and then one note or text annotation per
+// text ("N:" makes a note, "T:" a text annotation).
+Bytes FileWith(const std::vector<std::string>& texts) {
+  Bytes sample = Version1Sample().bytes;
+  Bytes tag = Str("Rir file version 1");
+  auto tail = std::search(sample.begin(), sample.end(), tag.begin(), tag.end());
+  // Archive indices: CUAOMark 1, the mark 2; then each new class and each object take the next.
+  Bytes list = Cat({U16(static_cast<uint16_t>(texts.size() + 1)), NewClass("CUAOMark", 4), Bytes(28, 0)});
+  uint16_t next = 3;
+  uint16_t noteClass = 0;
+  uint16_t textClass = 0;
+  for (const std::string& t : texts) {
+    bool note = t.starts_with("N:");
+    uint16_t& known = note ? noteClass : textClass;
+    Bytes tagBytes = known != 0 ? ClassRef(known) : NewClass(note ? "CUAOSticker" : "CUAOText", 4);
+    if (known == 0) known = next++;
+    ++next;
+    Bytes record = Cat({Bytes(28, 0), Str(t.substr(2)), Font(0, 0, ""), U32(0)});
+    if (note) record = Cat({record, U32(1)});
+    list = Cat({list, tagBytes, record});
+  }
+  return Cat({list, Bytes(tail, sample.end())});
+}
+
+class RirFind : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.Path() / "docs/sub");
+    WriteFile(dir / "docs/a.rir", FileWith({"N:Hello World", "T:nothing here"}));
+    WriteFile(dir / "docs/sub/b.dat", FileWith({"T:say hello", "N:HELLO again"}));
+    WriteFile(dir / "docs/sub/c.rir", FileWith({"N:unrelated"}));
+    // Not an annotation file: skipped in a directory.
+    WriteFile(dir / "docs/page.png", "\x89PNG\r\n\x1a\n and more");
+  }
+  TempDir dir;
+};
+
+TEST_F(RirFind, CaseSensitiveByDefault) {
+  RunResult r = RunRir({"find", "hello", "docs"}, dir.Path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "docs/sub/b.dat: [1] CUAOText\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(RirFind, IgnoringCaseFindsEveryNoteAndText) {
+  for (const char* jobs : {"1", "3", "16"}) {
+    RunResult r = RunRir({"find", "-i", "-j", jobs, "hello", "docs"}, dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "docs/a.rir: [1] CUAOSticker\ndocs/sub/b.dat: [1] CUAOText\ndocs/sub/b.dat: [2] CUAOSticker\n")
+        << "with " << jobs << " jobs";
+  }
+}
+
+TEST_F(RirFind, JsonListsFilesAndAnnotations) {
+  RunResult r = RunRir({"find", "--json", "-i", "hello", "docs/sub", "docs/a.rir"}, dir.Path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Json::parse(r.out), Json::parse(R"({"matches": [
+      {"file": "docs/sub/b.dat", "annotations": [{"index": 1, "class": "CUAOText"}, {"index": 2, "class": "CUAOSticker"}]},
+      {"file": "docs/a.rir", "annotations": [{"index": 1, "class": "CUAOSticker"}]}]})"));
+}
+
+TEST_F(RirFind, NothingFoundExitsWithOne) {
+  RunResult r = RunRir({"find", "absent", "docs"}, dir.Path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  RunResult json = RunRir({"find", "--json", "absent", "docs"}, dir.Path());
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(Json::parse(json.out), Json::parse(R"({"matches": []})"));
+}
+
+TEST_F(RirFind, AFileNamedIsSearchedWhateverItsFirstBytes) {
+  RunResult r = RunRir({"find", "PNG", "docs/page.png"}, dir.Path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err.rfind("rir: docs/page.png: byte 2: expected the class tag of annotation 0, got ", 0), 0u) << r.err;
+}
+
+TEST_F(RirFind, ADamagedFileIsAnErrorAndTheOthersAreStillSearched) {
+  Bytes whole = FileWith({"N:hello one", "N:hello two"});
+  // Cut inside the second note's text: the mark and the first note are complete.
+  Bytes cut(whole.begin(), whole.begin() + 2 + 14 + 28 + 17 + 28 + 10 + 60 + 8 + 2 + 28 + 4);
+  WriteFile(dir / "docs/sub/d.rir", cut);
+  RunResult r = RunRir({"find", "hello", "docs", "missing.rir"}, dir.Path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "docs/sub/b.dat: [1] CUAOText\ndocs/sub/d.rir: [1] CUAOSticker\n");
+  EXPECT_EQ(r.err,
+            "rir: docs/sub/d.rir: byte 169: expected a complete CUAOSticker record (annotation 2), got too few bytes "
+            "(the file ends at byte 201)\n"
+            "rir: missing.rir: cannot open: No such file or directory\n");
+}
+
+TEST_F(RirFind, TextOutsideTheCodePageIsAnError) {
+  RunResult r = RunRir({"find", "\u3042", "docs"}, dir.Path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "rir: TEXT: has characters that code page 1252 cannot hold\n");
+}
+
+TEST_F(RirFind, DoubleByteTextIsUpperCasedByCharacter) {
+  // In code page 932, 0x83 0x61 is one character (katakana) whose trail byte is 'a': upper-casing
+  // byte by byte would turn it into 0x83 0x41, another character.
+  WriteFile(dir / "docs/kana.rir", FileWith({"T:\x83\x61"}));
+  RunResult found = RunRir({"find", "-i", "--codepage", "932", "\u30C2", "docs/kana.rir"}, dir.Path());
+  EXPECT_EQ(found.exitCode, 0) << found.err;
+  EXPECT_EQ(found.out, "docs/kana.rir: [1] CUAOText\n");
+  RunResult other = RunRir({"find", "-i", "--codepage", "932", "\u30A2", "docs/kana.rir"}, dir.Path());
+  EXPECT_EQ(other.exitCode, 1) << other.out;
+}
+
+TEST_F(RirFind, ProgressIsNeverWrittenToAPipe) {
+  for (int i = 0; i < 120; ++i) WriteFile(dir / ("docs/many" + std::to_string(i) + ".rir"), FileWith({"N:x"}));
+  RunResult r = RunRir({"find", "x", "docs"}, dir.Path(), {"TERM=xterm"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace uao::rir::testing

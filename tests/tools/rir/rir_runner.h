@@ -1,0 +1,61 @@
+// Running the real rir binary from tests, and writing annotation files byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace uao::rir::testing {
+
+struct RunResult {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// Runs rir with the arguments, in `directory` (the current one when empty), with the
+// environment of the test plus `environment` ("NAME=value").
+RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::path& directory = {},
+                 const std::vector<std::string>& environment = {});
+
+// A fresh directory for one test, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+using Bytes = std::vector<uint8_t>;
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+void WriteFile(const std::string& path, std::string_view text);
+Bytes ReadFile(const std::string& path);
+std::string ReadText(const std::string& path);
+
+// Pieces of annotation files, little-endian as the archive writes them.
+Bytes Cat(std::initializer_list<Bytes> parts);
+Bytes U16(uint16_t v);
+Bytes U32(uint32_t v);
+// An archive string shorter than 255 bytes: its length byte, then the bytes.
+Bytes Str(std::string_view text);
+// The first object of a class: 0xFFFF, the schema, the name's length and the name.
+Bytes NewClass(std::string_view name, uint16_t schema);
+// A later object of the class read with archive index `index`: 0x8000 | index.
+Bytes ClassRef(uint16_t index);
+// The 28-byte base record.
+Bytes BaseRecord(uint32_t crColor, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t iPenWidth,
+                 uint32_t crTextColor);
+// A 60-byte LOGFONTA with the given height, weight and face name and every other member 0.
+Bytes Font(int32_t lfHeight, int32_t lfWeight, std::string_view face);
+
+}  // namespace uao::rir::testing

@@ -1,0 +1,37 @@
+// The subcommands. Each adds itself to the app with its options and hands back what runs it
+// once the command line has been parsed; running returns the exit code or raises Error.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+
+#include "platform/win/types.h"
+#include "tools/rir/file_format.h"
+#include "tools/rir/text_codec.h"
+
+namespace uao::rir {
+
+struct Command {
+  CLI::App* app;
+  std::function<int()> run;
+};
+
+Command AddInfoCommand(CLI::App& parent);
+Command AddDumpCommand(CLI::App& parent);
+Command AddBuildCommand(CLI::App& parent);
+Command AddConvertCommand(CLI::App& parent);
+Command AddFindCommand(CLI::App& parent);
+
+// --codepage, for the commands that show or take texts; the default is the process's ANSI
+// code page (UAO_CODEPAGE or 1252).
+void AddCodePageOption(CLI::App& command, UINT& codePage);
+// Makes the code page the process's, so that the library's text functions (upper-casing in
+// searches, double-byte characters) follow it too.
+TextCodec UseCodePage(UINT codePage);
+
+AnnotationFile LoadAnnotationFile(const std::string& path);
+// Ends the output of a command; fails when stdout could not take all of it.
+void FinishStdout();
+
+}  // namespace uao::rir

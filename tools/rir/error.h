@@ -1,0 +1,31 @@
+// How rir reports failures: every error is made here, as one line "<subject>: <problem>" that
+// main prints after "rir: " before it exits with kExitError.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace uao::rir {
+
+inline constexpr int kExitOk = 0;
+// find only: nothing matched.
+inline constexpr int kExitNotFound = 1;
+inline constexpr int kExitError = 2;
+
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(std::string_view subject, std::string_view problem);
+
+// A malformed file: "<file>: byte <offset>: expected <expected>, got <got>".
+[[noreturn]] void FailAt(std::string_view file, uint64_t offset, std::string_view expected, std::string_view got);
+
+// Bytes from a file shown in a message: printable ASCII as it is, everything else as \xNN,
+// cut after `limit` bytes.
+std::string Quote(std::string_view bytes, size_t limit = 40);
+
+}  // namespace uao::rir

@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "tools/rir/commands.h"
+#include "tools/rir/error.h"
+#include "tools/rir/json_fields.h"
+#include "tools/rir/search.h"
+
+namespace uao::rir {
+namespace {
+
+struct Options {
+  std::string text;
+  std::vector<std::string> files;
+  bool ignoreCase = false;
+  unsigned jobs = 0;
+  bool json = false;
+  UINT codePage = 0;
+};
+
+// Files named are searched as they are; directories are walked (without following links to
+// directories), in name order so that the output does not depend on the file system.
+std::vector<SearchItem> CollectItems(const std::vector<std::string>& paths, std::vector<std::string>& errors) {
+  namespace fs = std::filesystem;
+  std::vector<SearchItem> items;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+      items.push_back({path, false});
+      continue;
+    }
+    std::vector<std::string> found;
+    fs::recursive_directory_iterator it(path, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      if (it->is_regular_file(error)) found.push_back(it->path().string());
+    }
+    if (error) errors.push_back(path + ": cannot list the directory: " + error.message());
+    std::sort(found.begin(), found.end());
+    for (std::string& file : found) items.push_back({std::move(file), true});
+  }
+  return items;
+}
+
+}  // namespace
+
+Command AddFindCommand(CLI::App& parent) {
+  auto options = std::make_shared<Options>();
+  options->jobs = std::max(1u, std::thread::hardware_concurrency());
+  CLI::App* app =
+      parent.add_subcommand("find", "List the files, and the annotations in them, whose text contains TEXT");
+  app->add_option("TEXT", options->text, "Text to look for (a sticky note's or a text annotation's text)")->required();
+  app->add_option("FILE", options->files, "Annotation files, and directories searched recursively")->required();
+  app->add_flag("-i,--ignore-case", options->ignoreCase, "Compare both sides upper-cased");
+  app->add_option("-j,--jobs", options->jobs, "Files searched at once")
+      ->check(CLI::Range(1u, 1024u))
+      ->capture_default_str();
+  app->add_flag("--json", options->json, "Print JSON instead of text");
+  AddCodePageOption(*app, options->codePage);
+  app->footer(
+      "In a directory, only files whose first bytes are those of an annotation file are searched.\n"
+      "Exit status: 0 when TEXT was found, 1 when it was not, 2 when a file could not be read.\n");
+  return {app, [options] {
+            TextCodec codec = UseCodePage(options->codePage);
+            std::optional<std::string> text = codec.ToAnsi(options->text);
+            if (!text)
+              Fail("TEXT", "has characters that code page " + std::to_string(codec.CodePage()) + " cannot hold");
+            std::vector<std::string> errors;
+            std::vector<SearchItem> items = CollectItems(options->files, errors);
+            std::vector<SearchResult> results = SearchFiles(items, *text, !options->ignoreCase, options->jobs);
+
+            bool found = false;
+            Json matches = Json::array();
+            for (size_t i = 0; i < items.size(); ++i) {
+              if (!results[i].error.empty()) errors.push_back(results[i].error);
+              if (results[i].matches.empty()) continue;
+              found = true;
+              Json annotations = Json::array();
+              for (const AnnotationMatch& match : results[i].matches) {
+                if (options->json) {
+                  annotations.push_back(Json{{"index", match.index}, {"class", match.className}});
+                } else {
+                  std::cout << items[i].path << ": [" << match.index << "] " << match.className << '\n';
+                }
+              }
+              if (options->json)
+                matches.push_back(Json{{"file", items[i].path}, {"annotations", std::move(annotations)}});
+            }
+            if (options->json)  // File names are bytes; one that is not UTF-8 is shown with replacement characters.
+              std::cout << Json{{"matches", std::move(matches)}}.dump(2, ' ', false, Json::error_handler_t::replace)
+                        << '\n';
+            FinishStdout();
+            for (const std::string& error : errors) std::cerr << "rir: " << error << '\n';
+            if (!errors.empty()) return kExitError;
+            return found ? kExitOk : kExitNotFound;
+          }};
+}
+
+}  // namespace uao::rir

@@ -1,0 +1,156 @@
+#include "tools/rir/report.h"
+
+#include <cstdio>
+#include <map>
+
+#include "annotations/base.h"
+#include "annotations/stroke.h"
+#include "platform/afx/string.h"
+#include "tools/rir/dib.h"
+#include "tools/rir/fields.h"
+#include "tools/rir/text_codec.h"
+
+namespace uao::rir {
+namespace {
+
+std::string Hex(DWORD value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+// One "key: value" line per field.
+class TextPrinter : public FieldVisitor {
+ public:
+  TextPrinter(std::ostream& out, const TextCodec& codec) : out_(out), codec_(codec) {}
+
+  void Int(const char* key, int& value) override { Line(key) << value << '\n'; }
+  void Dword(const char* key, DWORD& value) override { Line(key) << Hex(value) << '\n'; }
+  void Rect(const char* key, RECT& r) override {
+    Line(key) << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")\n";
+  }
+  void Text(const char* key, CString& value) override {
+    Line(key) << TextToJson(std::string_view(value, value.GetLength()), codec_).dump() << '\n';
+  }
+  void Font(const char* key, LOGFONTA& f) override {
+    Line(key) << "lfHeight=" << f.lfHeight << " lfWidth=" << f.lfWidth << " lfEscapement=" << f.lfEscapement
+              << " lfOrientation=" << f.lfOrientation << " lfWeight=" << f.lfWeight << " lfItalic=" << +f.lfItalic
+              << " lfUnderline=" << +f.lfUnderline << " lfStrikeOut=" << +f.lfStrikeOut << " lfCharSet=" << +f.lfCharSet
+              << " lfOutPrecision=" << +f.lfOutPrecision << " lfClipPrecision=" << +f.lfClipPrecision
+              << " lfQuality=" << +f.lfQuality << " lfPitchAndFamily=" << +f.lfPitchAndFamily
+              << " lfFaceName=" << FaceNameToJson(f.lfFaceName, codec_).dump() << '\n';
+  }
+  void Position(const char* key, SCCVWPOStag& value) override {
+    std::ostream& line = Line(key);
+    for (BYTE b : value.bytes) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02x", b);
+      line << hex;
+    }
+    line << '\n';
+  }
+  void Points(const char* key, CPointArray& value) override {
+    std::ostream& line = Line(key);
+    line << value.GetSize() << (value.GetSize() == 1 ? " point" : " points");
+    for (INT_PTR i = 0; i < value.GetSize(); ++i) {
+      CPoint p = value.GetAt(i);
+      line << (i == 0 ? ": " : " ") << '(' << p.x << ", " << p.y << ')';
+    }
+    line << '\n';
+  }
+  void Picture(const char* key, HGLOBAL& value) override {
+    if (value == nullptr) {
+      Line(key) << "none\n";
+      return;
+    }
+    LockedBlock block(value);
+    std::optional<DibHeader> header = CheckDib(block.Bytes());
+    if (!header) {
+      Line(key) << "not a valid packed DIB (" << block.Bytes().size() << " bytes)\n";
+      return;
+    }
+    Line(key) << header->width << " x " << header->height << ", " << header->bitCount << " bits, " << header->bytes
+              << " bytes\n";
+  }
+
+ private:
+  std::ostream& Line(const char* key) { return out_ << "    " << key << ": "; }
+
+  std::ostream& out_;
+  const TextCodec& codec_;
+};
+
+Json PrototypesJson(AnnotationFile& file, const TextCodec& codec) {
+  Json prototypes = Json::object();
+  const VersionRow& row = Version(file.version);
+  for (size_t i = 0; i < file.prototypes.size(); ++i) {
+    prototypes[std::string(row.prototypes[i].member)] = AnnotationToJson(*file.prototypes[i], codec, false);
+  }
+  return prototypes;
+}
+
+void PrintHead(std::ostream& out, const AnnotationFile& file) {
+  out << "version: " << Version(file.version).tag << '\n';
+  out << "bNotified: " << file.bNotified << '\n';
+  out << "annotations: " << file.annotations.size() << '\n';
+}
+
+void PrintPrototypes(std::ostream& out, AnnotationFile& file, const TextCodec& codec) {
+  out << "prototypes:\n";
+  const VersionRow& row = Version(file.version);
+  for (size_t i = 0; i < file.prototypes.size(); ++i) {
+    out << row.prototypes[i].member << " (" << row.prototypes[i].className << ")\n";
+    TextPrinter printer(out, codec);
+    VisitRecordFields(*file.prototypes[i], printer);
+  }
+}
+
+// Counts by class, in the order of the family table.
+std::vector<std::pair<std::string_view, size_t>> CountByClass(const AnnotationFile& file) {
+  std::vector<std::pair<std::string_view, size_t>> counts;
+  for (const auto& entry : uao::annotations::kFamily) {
+    size_t n = 0;
+    for (const auto& annotation : file.annotations) n += ClassName(*annotation) == entry.className ? 1 : 0;
+    if (n > 0) counts.emplace_back(entry.className, n);
+  }
+  return counts;
+}
+
+}  // namespace
+
+Json DumpJson(AnnotationFile& file, const TextCodec& codec) {
+  Json annotations = Json::array();
+  for (auto& annotation : file.annotations) annotations.push_back(AnnotationToJson(*annotation, codec, true));
+  return Json{{"version", Version(file.version).tag},
+              {"bNotified", file.bNotified},
+              {"annotations", std::move(annotations)},
+              {"prototypes", PrototypesJson(file, codec)}};
+}
+
+Json InfoJson(AnnotationFile& file, const TextCodec& codec) {
+  Json classes = Json::object();
+  for (const auto& [name, count] : CountByClass(file)) classes[std::string(name)] = count;
+  return Json{{"version", Version(file.version).tag},
+              {"bNotified", file.bNotified},
+              {"annotationCount", file.annotations.size()},
+              {"classes", std::move(classes)},
+              {"prototypes", PrototypesJson(file, codec)}};
+}
+
+void PrintDump(std::ostream& out, AnnotationFile& file, const TextCodec& codec) {
+  PrintHead(out, file);
+  for (size_t i = 0; i < file.annotations.size(); ++i) {
+    out << '[' << i << "] " << ClassName(*file.annotations[i]) << '\n';
+    TextPrinter printer(out, codec);
+    VisitRecordFields(*file.annotations[i], printer);
+  }
+  PrintPrototypes(out, file, codec);
+}
+
+void PrintInfo(std::ostream& out, AnnotationFile& file, const TextCodec& codec) {
+  PrintHead(out, file);
+  for (const auto& [name, count] : CountByClass(file)) out << "    " << name << ": " << count << '\n';
+  PrintPrototypes(out, file, codec);
+}
+
+}  // namespace uao::rir
