@@ -100,7 +100,9 @@ class CUAO : public CObject {
 
   // Copies the rectangle unchanged (not normalised).
   virtual void SetPos(RECT* rc);
-  // The rectangle tracker at rcPos in device coordinates; the caller owns it.
+  // The rectangle tracker at rcPos in device coordinates; the caller owns it. Placing it
+  // needs a client device context of the view, which the platform does not offer yet: until
+  // then this raises std::logic_error.
   virtual CUAORectTracker* MakeTracker(CWnd* pWnd);
   virtual void RemoveTracker(CWnd* pWnd);
   virtual void ToEdit(CDC* pDC);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "annotations/record.h"
 #include "platform/afx/exceptions.h"
@@ -190,6 +191,8 @@ TEST(CUAOTest, BaseOperationsDoNothing) {
   EXPECT_EQ(a.Find("x", 0), 0);
   EXPECT_EQ(a.DrawToMask(0, nullptr), nullptr);
   for (int code = 1000; code <= 1006; ++code) EXPECT_EQ(a.AskCapability(code), 0) << code;
+  // Without client device contexts there is no tracker to make, and no half-made one.
+  EXPECT_THROW(a.MakeTracker(nullptr), std::logic_error);
 }
 
 TEST(CUAOTest, ProcessWideValues) {
