@@ -6,7 +6,8 @@
 CObject* CUAODoc::CreateObject() { return new CUAODoc; }
 IMPLEMENT_RUNTIMECLASS(CUAODoc, CObject, kNonSerialSchema, CUAODoc::CreateObject)
 
-CUAODoc::CUAODoc() : bNotified(1), bModified(0), lstRir(10), pRirTracker(nullptr), pPropertyRir(nullptr) {}
+CUAODoc::CUAODoc()
+    : bNotified(1), bModified(0), lstRir(10), pRirTracker(nullptr), pActiveRir(nullptr), pPropertyRir(nullptr) {}
 
 CUAODoc::~CUAODoc() { DeleteRirContent(); }
 

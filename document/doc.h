@@ -1,14 +1,25 @@
 // CUAODoc: the annotation document the host keeps for each viewed document: its annotation
-// list (head = newest), the tracker of the annotation being worked on, and two flags.
+// list (head = newest), the tracker of the annotation being worked on, two flags and the
+// default-property prototypes from which new annotations take their properties.
 //
 // The public data members keep their declaration order; hosts read and write them directly.
 // The document owns the annotations in lstRir and the tracker in pRirTracker.
 #pragma once
 
+#include "annotations/bmp_stamp.h"
+#include "annotations/line.h"
+#include "annotations/mark.h"
+#include "annotations/masked_stamp.h"
+#include "annotations/sticker.h"
+#include "annotations/stroke.h"
+#include "annotations/text.h"
+#include "annotations/text_stamp.h"
 #include "platform/afx/object.h"
 #include "platform/afx/oblist.h"
 #include "platform/win/types.h"
 
+class CArchive;
+class CFile;
 class CUAO;
 class CUAORectTracker;
 
@@ -18,7 +29,7 @@ class CUAODoc : public CObject {
 
  public:
   CUAODoc();
-  // DeleteRirContent, then the list.
+  // DeleteRirContent, then the prototypes and the list.
   ~CUAODoc() override;
   CUAODoc(const CUAODoc&) = delete;
   CUAODoc& operator=(const CUAODoc&) = delete;
@@ -42,6 +53,49 @@ class CUAODoc : public CObject {
   // With a tracker: deletes it, then the head annotation whatever it is. Without one: nothing.
   void DeleteTopRir();
 
+  // Chooses the stamp OnNewRIR makes: the document keeps a copy of the stamp in the
+  // prototype of its class and points pActiveRir at that prototype. The overload follows the
+  // static type; the CUAO* one, and a null stamp, change nothing.
+  void SetActiveRIR(CUAO* p);
+  void SetActiveRIR(CUAOTextStamp* p);
+  void SetActiveRIR(CUAOBmpStamp* p);
+  void SetActiveRIR(CUAOBmpStampWithMask* p);
+
+  // The annotation file: the list block, the version tag "Rir file version 2003", bNotified
+  // and seven prototype records. Storing never changes bModified. Loading also reads the
+  // versions 98 and 1, appends the file's annotations after those in lstRir and overwrites
+  // bNotified and the prototypes the version stores; a tag outside the three raises
+  // CFileException::invalidFile after the list block was read. Archive exceptions pass to
+  // the caller, exhausted memory as CMemoryException.
+  void Serialize(CArchive& ar) override;
+  // Reads a whole document from the file's position. On success bModified becomes 0. On any
+  // failure the document stays exactly as it was and the load error from the string file is
+  // shown; nothing is raised.
+  void Load(CFile& file);
+  // Appends the complete annotations of the file's list block to `list`; raises nothing and
+  // leaves `list` alone when the file cannot be opened.
+  void FileToList(const char* fileName, CObList& list);
+  // 1 when an annotation of the file's list block finds the text (CUAOList::Find), else 0.
+  // The document itself, bModified included, is not touched.
+  int Find(const char* fileName, const char* text, int bMatchCase);
+
+  // Creation commands: each makes one annotation from its prototype, puts it at the head of
+  // lstRir and marks the document modified. All but OnNewTextStamp and OnNewBmpStamp first
+  // notify the host's main window (WM_COMMAND 1013) when bNotified is 0. Exhausted memory
+  // raises CMemoryException with nothing added.
+  void OnNewMark();
+  void OnNewSticker();
+  void OnNewText();
+  void OnNewLine();
+  void OnNewHighlight(SCCVWPOStag start, SCCVWPOStag end);
+  void OnNewBookMark(SCCVWPOStag pos);
+  void OnNewStroke();
+  // A text stamp or a masked bitmap stamp by the exact class of pActiveRir; anything else
+  // makes nothing (the notification still goes out).
+  void OnNewRIR();
+  void OnNewTextStamp();
+  void OnNewBmpStamp();
+
   // Memory blocks of annotations: global memory (moveable, shareable) holding a list block.
   // Blocks made here are the caller's; blocks read here stay the caller's and untouched.
   // No operation reports a failure: a block that cannot be read yields the annotations
@@ -62,6 +116,16 @@ class CUAODoc : public CObject {
   int bModified;
   CObList lstRir;
   CUAORectTracker* pRirTracker;
+  // The stamp prototype chosen by SetActiveRIR, or null.
+  CUAO* pActiveRir;
+  CUAOBmpStamp rirBmpStamp;
+  CUAOTextStamp rirTextStamp;
+  CUAOBmpStampWithMask rirBmpStampWithMask;
+  CUAOLine rirLine;
+  CUAOSticker rirSticker;
+  CUAOStroke rirStroke;
+  CUAOText rirText;
+  CUAOMark rirMark;
   // Set by the host only: the annotation the property commands edit when there is no tracker.
   CUAO* pPropertyRir;
 

@@ -34,6 +34,7 @@ TEST(CUAODocTest, StartsEmptyNotifiedAndUnmodified) {
   EXPECT_TRUE(doc.lstRir.IsEmpty());
   EXPECT_EQ(doc.pRirTracker, nullptr);
   EXPECT_EQ(doc.GetRirTracker(), nullptr);
+  EXPECT_EQ(doc.pActiveRir, nullptr);
   EXPECT_EQ(doc.pPropertyRir, nullptr);
 }
 
