@@ -49,8 +49,4 @@ class CUAOBmpStamp : public CUAO {
   int bShowPlaceholder;
   // The picture as a packed DIB in global memory, owned by the stamp; or null.
   HGLOBAL hDib;
-
- protected:
-  void DrawPicture(CDC* pDC, HGLOBAL picture);
-  void DrawPlaceholder(CDC* pDC);
 };

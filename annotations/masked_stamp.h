@@ -32,6 +32,17 @@ class CUAOBmpStampWithMask : public CUAO {
   // raises CArchiveException::endOfFile before the strings; a mask that cannot be read leaves
   // the stamp without one.
   void Serialize(CArchive& ar) override;
+  // Without a picture, rcPos takes the placeholder's size from its top-left corner.
+  void AdjustRect(CDC* pDC);
+  // The picture composed with the page image through the mask and stretched into rcPos; the
+  // plain picture when there is no mask or no page image or the composition fails; without
+  // a picture, the placeholder as the plain bitmap stamp shows it.
+  void Draw(CDC* pDC, Vemo* pImage) override;
+  // With a mask: a new image of rcPos's size, owning its pixels, holding the composition
+  // with pImage; null without a page image or when it fails. Without a mask: as the plain
+  // bitmap stamp, the stamp's own picture block lent to a new image object, which the caller
+  // detaches before deleting it. Null without a picture.
+  Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
 
   CString strTemp;
   CString strFileName;

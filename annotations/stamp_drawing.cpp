@@ -1,0 +1,51 @@
+#include "annotations/stamp_drawing.h"
+
+#include "annotations/coordinates.h"
+#include "host_bindings/image.h"
+#include "host_bindings/support.h"
+#include "platform/afx/gdi_object.h"
+#include "resources/library_resources.h"
+
+namespace uao::annotations {
+
+void FitToPlaceholder(RECT& pos) {
+  CBitmap placeholder;
+  BITMAP size{};
+  if (!placeholder.LoadBitmap(uao::resources::kPlaceholderBitmapId) || placeholder.GetBitmap(&size) == 0) return;
+  pos.right = ClampToInt(int64_t{pos.left} + size.bmWidth);
+  pos.bottom = ClampToInt(int64_t{pos.top} + size.bmHeight);
+}
+
+void DrawPictureStretched(CDC* pDC, HGLOBAL paletteSource, HGLOBAL picture, const RECT& pos) {
+  CPalette own;
+  CPalette* palette = nullptr;
+  if (pDC->IsPrinting()) {
+    if (own.Attach(CreateDibPalette(paletteSource))) palette = &own;
+  } else {
+    palette = VEM_GetStdPalette();
+  }
+  CPalette* previous = nullptr;
+  if (palette != nullptr) {
+    previous = pDC->SelectPalette(palette, FALSE);
+    pDC->RealizePalette();
+  }
+  BITMAPINFOHEADER header{};
+  if (DibInfo(picture, &header)) {
+    StretchDibBlt(pDC->m_hDC, pos.left, pos.top, ExtentOf(pos.left, pos.right), ExtentOf(pos.top, pos.bottom), picture,
+                  0, 0, header.biWidth, header.biHeight, SRCCOPY);
+  }
+  if (palette != nullptr) pDC->SelectPalette(previous, FALSE);
+}
+
+void DrawPlaceholder(CDC* pDC, int show, RECT& pos) {
+  if (pDC->IsPrinting() || show == 0) return;
+  FitToPlaceholder(pos);
+  CBitmap placeholder;
+  CDC memory;
+  if (!placeholder.LoadBitmap(uao::resources::kPlaceholderBitmapId) || !memory.CreateCompatibleDC(pDC)) return;
+  CBitmap* previous = memory.SelectObject(&placeholder);
+  pDC->BitBlt(pos.left, pos.top, ExtentOf(pos.left, pos.right), ExtentOf(pos.top, pos.bottom), &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(previous);
+}
+
+}  // namespace uao::annotations
