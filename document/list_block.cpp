@@ -1,5 +1,6 @@
 #include "document/list_block.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,16 @@ constexpr UINT kBlobFlags = GMEM_MOVEABLE | GMEM_SHARE;
 constexpr UINT kBlobGrowth = 4096;
 constexpr int kArchiveBuffer = 4096;
 
+// The block grows in whole steps; what lies beyond the data would otherwise be whatever the
+// memory held before, handed on to whoever receives the block.
+void ClearSlack(HGLOBAL block, SIZE_T length) {
+  const SIZE_T size = GlobalSize(block);
+  if (size <= length) return;
+  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  std::memset(bytes + length, 0, size - length);
+  GlobalUnlock(block);
+}
+
 // A block holding a list of no annotations (the count 0), or null when memory is exhausted.
 HGLOBAL EmptyBlob() {
   HGLOBAL block = GlobalAlloc(kBlobFlags, sizeof(WORD));
@@ -167,7 +178,9 @@ void* WriteBlob(const CObList& list) {
     CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBuffer);
     WriteListBlock(ar, list);
     ar.Close();
+    const auto length = static_cast<SIZE_T>(file.GetLength());
     written = file.Detach();
+    ClearSlack(written, length);
   });
   // A block cut short would promise more annotations than it holds.
   return written != nullptr ? written : EmptyBlob();

@@ -77,15 +77,21 @@ class BlobTest : public ::testing::Test {
 TEST_F(BlobTest, ListToMemWritesTheListBlockIntoAShareableBlockTheCallerOwns) {
   CUAOList list;
   FillThree(list);
+  // Memory that held other bytes just before, as the new block is likely to get.
+  HGLOBAL used = BlockOf(Bytes(4096, 0xAB));
+  GlobalFree(used);
   void* blob = nullptr;
   list.ListToMem(&blob);
   ASSERT_NE(blob, nullptr);
   auto* block = static_cast<HGLOBAL>(blob);
   const Bytes expected = ThreeEntryBlock();
   EXPECT_EQ(BytesOf(block, expected.size()), expected);
-  // Unlocked, shareable, grown in whole steps of 4096.
+  // Unlocked, shareable, grown in whole steps of 4096, and zero after the data.
   EXPECT_EQ(GlobalFlags(block), static_cast<UINT>(GMEM_SHARE));
   EXPECT_EQ(GlobalSize(block) % 4096, 0u);
+  const Bytes all = BytesOf(block);
+  EXPECT_EQ(Bytes(all.begin() + static_cast<std::ptrdiff_t>(expected.size()), all.end()),
+            Bytes(all.size() - expected.size(), 0));
   EXPECT_EQ(list.GetCount(), 3);
   CUAODoc().FreeMem(blob);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -12,6 +15,11 @@
 #include "tests/document/file_test_support.h"
 
 namespace {
+
+// Test programs run side by side under ctest, so every file carries the process id.
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "uao_document_" + std::to_string(getpid()) + "_" + name;
+}
 
 using uao::document::testing::ArString;
 using uao::document::testing::Base;
@@ -32,7 +40,7 @@ using uao::document::testing::U32;
 class LoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_strings = ::testing::TempDir() + "uao_document_strings.ini";
+    m_strings = TempPath("strings.ini");
     std::ofstream(m_strings) << "[VEViz]\nAFX_IDS_APP_TITLE=Viewer\nIDS_ERR_ANNOTATIONFILE=Bad annotations\n";
     setenv("UAO_STRINGS", m_strings.c_str(), 1);
     uao::ClearRecordedMessageBoxes();
@@ -40,6 +48,8 @@ class LoadTest : public ::testing::Test {
   void TearDown() override {
     unsetenv("UAO_STRINGS");
     uao::ClearRecordedMessageBoxes();
+    std::remove(m_strings.c_str());
+    for (const std::string& path : m_files) std::remove(path.c_str());
   }
 
   static void ExpectOneLoadError() {
@@ -51,8 +61,9 @@ class LoadTest : public ::testing::Test {
     uao::ClearRecordedMessageBoxes();
   }
 
-  static std::string WriteFile(const std::string& name, const Bytes& bytes) {
-    std::string path = ::testing::TempDir() + name;
+  std::string WriteFile(const std::string& name, const Bytes& bytes) {
+    std::string path = TempPath(name);
+    m_files.push_back(path);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -60,6 +71,7 @@ class LoadTest : public ::testing::Test {
 
  private:
   std::string m_strings;
+  std::vector<std::string> m_files;
 };
 
 // A file holding one annotation of every kind, each with a text, points or pictures where
@@ -217,10 +229,10 @@ TEST_F(LoadTest, FileToListReadsOnlyTheListBlockAndKeepsWholeAnnotations) {
   EXPECT_EQ(own.GetCount(), 1);
   doc.DeleteListContent(list);
 
-  doc.FileToList((::testing::TempDir() + "uao_absent.rir").c_str(), list);
+  doc.FileToList(TempPath("absent.rir").c_str(), list);
   EXPECT_TRUE(list.IsEmpty());
   try {
-    own.FileToList((::testing::TempDir() + "uao_absent.rir").c_str());
+    own.FileToList(TempPath("absent.rir").c_str());
     ADD_FAILURE() << "no exception";
   } catch (const CFileException& e) {
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
@@ -235,7 +247,7 @@ TEST_F(LoadTest, FindSearchesTheFilesTextsWithoutTouchingTheDocument) {
   source.AddRir(new CUAOSticker(text, font));
   source.AddRir(new CUAOMark);
   const std::string path = WriteFile("uao_find.rir", StoredFile(source));
-  const std::string absent = ::testing::TempDir() + "uao_absent.rir";
+  const std::string absent = TempPath("absent.rir");
 
   struct Case {
     const char* file;
