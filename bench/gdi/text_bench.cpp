@@ -96,4 +96,3 @@ void BM_CairoShowText200(benchmark::State& state) {
 BENCHMARK(BM_CairoShowText200);
 
 }  // namespace
-BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
+
+#include "platform/gdi/row_ops.h"
 
 namespace uao::gdi {
 namespace {
@@ -23,67 +24,6 @@ bool HatchBit(int hatch, int x, int y) {
       return x == y || x + y == 7;
     default:
       return false;
-  }
-}
-
-void FillRow(Surface& s, int y, int x0, int x1, uint32_t pixel) {
-  uint8_t* row = s.Row(y);
-  int n = x1 - x0;
-  switch (s.Bpp()) {
-    case 8:
-      std::memset(row + x0, static_cast<int>(pixel), n);
-      return;
-    case 24: {
-      uint8_t b0 = static_cast<uint8_t>(pixel), b1 = static_cast<uint8_t>(pixel >> 8),
-              b2 = static_cast<uint8_t>(pixel >> 16);
-      uint8_t* p = row + ptrdiff_t{3} * x0;
-      if (b0 == b1 && b1 == b2) {
-        std::memset(p, b0, 3 * static_cast<size_t>(n));
-        return;
-      }
-      for (int i = 0; i < n; ++i, p += 3) {
-        p[0] = b0;
-        p[1] = b1;
-        p[2] = b2;
-      }
-      return;
-    }
-    case 32: {
-      uint32_t* p = reinterpret_cast<uint32_t*>(row) + x0;
-      std::fill_n(p, n, pixel & 0x00FFFFFF);
-      return;
-    }
-    default:
-      for (int x = x0; x < x1; ++x) s.SetPixel(x, y, pixel);
-  }
-}
-
-void XorRow(Surface& s, int y, int x0, int x1, uint32_t value) {
-  uint8_t* row = s.Row(y);
-  int n = x1 - x0;
-  switch (s.Bpp()) {
-    case 8: {
-      uint8_t v = static_cast<uint8_t>(value);
-      for (uint8_t *p = row + x0, *e = p + n; p < e; ++p) *p ^= v;
-      return;
-    }
-    case 24: {
-      uint8_t v[3] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)};
-      uint8_t* p = row + ptrdiff_t{3} * x0;
-      for (int i = 0; i < n; ++i, p += 3) {
-        p[0] ^= v[0];
-        p[1] ^= v[1];
-        p[2] ^= v[2];
-      }
-      return;
-    }
-    case 32: {
-      uint32_t v = value & 0x00FFFFFF;
-      for (uint32_t *p = reinterpret_cast<uint32_t*>(row) + x0, *e = p + n; p < e; ++p) *p ^= v;
-      return;
-    }
-    default:
-      for (int x = x0; x < x1; ++x) s.SetPixel(x, y, s.GetPixel(x, y) ^ value);
   }
 }
 
@@ -123,13 +63,19 @@ BrushPattern ResolveBrush(const DeviceContext& dc, const BrushObject* brush) {
 }
 
 SpanPainter::SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2)
-    : dc_(dc), surface_(dc.Target()), brush_(brush), rop2_(rop2), mask_(surface_ ? surface_->PixelMask() : 0) {}
+    : dc_(dc),
+      surface_(dc.Target()),
+      brush_(brush),
+      rop2_(rop2),
+      mask_(surface_ ? surface_->PixelMask() : 0),
+      solid_(surface_ ? surface_->Bpp() : 0, brush.pixel),
+      invert_(surface_ ? surface_->Bpp() : 0, mask_) {}
 
 void SpanPainter::Raw(int y, int x0, int x1) {
   Surface& s = *surface_;
-  if (brush_.solid && rop2_ == R2_COPYPEN) return FillRow(s, y, x0, x1, brush_.pixel);
-  if (brush_.solid && rop2_ == R2_XORPEN) return XorRow(s, y, x0, x1, brush_.pixel);
-  if (rop2_ == R2_NOT && brush_.allOpaque) return XorRow(s, y, x0, x1, mask_);
+  if (brush_.solid && rop2_ == R2_COPYPEN) return FillPixels(s, y, x0, x1, solid_);
+  if (brush_.solid && rop2_ == R2_XORPEN) return XorPixels(s, y, x0, x1, solid_);
+  if (rop2_ == R2_NOT && brush_.allOpaque) return XorPixels(s, y, x0, x1, invert_);
   if (rop2_ == R2_NOP) return;
   for (int x = x0; x < x1; ++x) {
     if (!brush_.OpaqueAt(x, y)) continue;
@@ -166,6 +112,7 @@ void PatternBlt(DeviceContext& dc, const RECT& r, const BrushPattern& brush, uns
   zero.solid = true;
   zero.null = false;
   const BrushPattern& p = (brush.null || !uses_pattern) ? zero : brush;
+  const RowPattern zeros(s->Bpp(), 0), ones(s->Bpp(), mask), solid(s->Bpp(), p.pixel);
   std::vector<uint32_t> row;
   for (const RECT& c : dc.ClipRects()) {
     int x0 = std::max(r.left, c.left), x1 = std::min(r.right, c.right);
@@ -174,25 +121,25 @@ void PatternBlt(DeviceContext& dc, const RECT& r, const BrushPattern& brush, uns
     for (int y = y0; y < y1; ++y) {
       switch (code) {
         case 0x00:
-          FillRow(*s, y, x0, x1, 0);
+          FillPixels(*s, y, x0, x1, zeros);
           continue;
         case 0xFF:
-          FillRow(*s, y, x0, x1, mask);
+          FillPixels(*s, y, x0, x1, ones);
           continue;
         case 0x55:
-          XorRow(*s, y, x0, x1, mask);
+          XorPixels(*s, y, x0, x1, ones);
           continue;
         case 0xAA:
           continue;
         case 0xF0:
           if (p.solid) {
-            FillRow(*s, y, x0, x1, p.pixel);
+            FillPixels(*s, y, x0, x1, solid);
             continue;
           }
           break;
         case 0x5A:
           if (p.solid) {
-            XorRow(*s, y, x0, x1, p.pixel);
+            XorPixels(*s, y, x0, x1, solid);
             continue;
           }
           break;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/row_ops.h"
 #include "platform/gdi/surface.h"
 
 namespace uao::gdi {
@@ -67,6 +68,8 @@ class SpanPainter {
   const BrushPattern& brush_;
   int rop2_;
   uint32_t mask_;
+  RowPattern solid_;
+  RowPattern invert_;
 };
 
 // Applies a ternary raster operation with a brush (no source) to a device rectangle, clipped.

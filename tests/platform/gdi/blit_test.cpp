@@ -133,27 +133,40 @@ TEST(Monochrome, FromColourMarksTheSourceBackgroundWhite) {
   DeleteDC(mem);
 }
 
+// Each case from a 1-bit source (converted pixel by pixel) and from a 32-bit one (copied and
+// combined byte-wise): both give the same pixels.
 TEST(Stretch, EnlargeShrinkAndMirror) {
   struct Case {
     int mode;
-    std::vector<int> source;
-    int width;  // negative mirrors
+    std::vector<std::vector<int>> source;  // rows of 0 (black) and 1 (white)
+    int width, height;                     // negative mirrors
     const char* expected;
   };
   const Case cases[] = {
-      {COLORONCOLOR, {0, 1}, 4, "##.."},     {BLACKONWHITE, {1, 0, 1, 1}, 2, "#."},  // pairs ANDed
-      {WHITEONBLACK, {1, 0, 0, 0}, 2, ".#"},                                         // pairs ORed
-      {COLORONCOLOR, {1, 0, 0, 1}, 2, ".#"},                                         // first of each pair kept
-      {COLORONCOLOR, {0, 0, 1}, -3, ".##"},
+      {COLORONCOLOR, {{0, 1}}, 4, 1, "##..\n"},
+      {BLACKONWHITE, {{1, 0, 1, 1}}, 2, 1, "#.\n"},  // pairs ANDed
+      {WHITEONBLACK, {{1, 0, 0, 0}}, 2, 1, ".#\n"},  // pairs ORed
+      {COLORONCOLOR, {{1, 0, 0, 1}}, 2, 1, ".#\n"},  // first of each pair kept
+      {COLORONCOLOR, {{0, 0, 1}}, -3, 1, ".##\n"},
+      {BLACKONWHITE, {{0, 1, 1, 1}}, -2, 1, ".#\n"},                       // mirrored pairs are ANDed too
+      {BLACKONWHITE, {{1, 1}, {0, 1}, {1, 1}, {1, 1}}, 2, 2, "#.\n..\n"},  // rows ANDed
+      {BLACKONWHITE, {{1, 1}, {1, 1}, {0, 1}, {1, 1}}, 1, -2, "#\n.\n"},   // both ways, upside down
   };
-  for (const Case& k : cases) {
-    MemoryDC src(static_cast<int>(k.source.size()), 1, 1), dst(4, 1, 32);
-    src.SetRow(0, k.source);
-    SetStretchBltMode(dst.hdc, k.mode);
-    int w = k.width, x = w < 0 ? -w : 0;
-    dst.SetRow(0, {1, 1, 1, 1});
-    StretchBlt(dst.hdc, x, 0, w, 1, src.hdc, 0, 0, static_cast<int>(k.source.size()), 1, SRCCOPY);
-    EXPECT_EQ(dst.Row(0, static_cast<int>(std::string(k.expected).size())), k.expected);
+  for (int bpp : {1, 32}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << bpp << " bits, " << k.expected);
+      const int sw = static_cast<int>(k.source[0].size()), sh = static_cast<int>(k.source.size());
+      MemoryDC src(sw, sh, bpp), dst(4, 2, 32);
+      for (int y = 0; y < sh; ++y) src.SetRow(y, k.source[y]);
+      SetStretchBltMode(dst.hdc, k.mode);
+      dst.SetRow(0, {1, 1, 1, 1});
+      dst.SetRow(1, {1, 1, 1, 1});
+      const int x = k.width < 0 ? -k.width : 0, y = k.height < 0 ? -k.height : 0;
+      StretchBlt(dst.hdc, x, y, k.width, k.height, src.hdc, 0, 0, sw, sh, SRCCOPY);
+      std::string picture;
+      for (int row = 0; row < std::abs(k.height); ++row) picture += dst.Row(row, std::abs(k.width)) + "\n";
+      EXPECT_EQ(picture, k.expected);
+    }
   }
 }
 

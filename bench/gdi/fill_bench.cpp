@@ -1,0 +1,110 @@
+// Solid fills and inversions of the page or a rectangle at 8, 24 and 32 bits, beside memset,
+// memcpy and pixman doing the same work on the same pixels.
+#include <cstring>
+
+#include "bench/gdi/page.h"
+
+namespace uao::gdi::bench {
+namespace {
+
+constexpr COLORREF kFill = RGB(0xC0, 0x80, 0x40);
+
+void BM_SolidFill(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const Area a = AreaOf(state);
+  Page page(bpp);
+  HBRUSH brush = CreateSolidBrush(kFill);
+  HGDIOBJ old = SelectObject(page.Hdc(), brush);
+  for (auto _ : state) {
+    PatBlt(page.Hdc(), a.x, a.y, a.w, a.h, PATCOPY);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(page.Hdc(), old);
+  DeleteObject(brush);
+  state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
+}
+BENCHMARK(BM_SolidFill)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
+
+void BM_PatBltInvert(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const Area a = AreaOf(state);
+  Page page(bpp);
+  for (auto _ : state) {
+    PatBlt(page.Hdc(), a.x, a.y, a.w, a.h, DSTINVERT);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
+}
+BENCHMARK(BM_PatBltInvert)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
+
+// The limit of a fill: memset of each row's bytes.
+void BM_Memset(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const Area a = AreaOf(state);
+  Page page(bpp);
+  const size_t offset = static_cast<size_t>(a.x) * bpp / 8, bytes = static_cast<size_t>(a.w) * bpp / 8;
+  for (auto _ : state) {
+    for (int y = a.y; y < a.y + a.h; ++y) std::memset(page.Row(y) + offset, 0x5A, bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
+}
+BENCHMARK(BM_Memset)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
+
+// The limit of an inversion, which reads every byte it writes: memcpy of each row from a
+// second page.
+void BM_MemcpyRows(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const Area a = AreaOf(state);
+  Page page(bpp), source(bpp);
+  const size_t offset = static_cast<size_t>(a.x) * bpp / 8, bytes = static_cast<size_t>(a.w) * bpp / 8;
+  for (auto _ : state) {
+    for (int y = a.y; y < a.y + a.h; ++y) std::memcpy(page.Row(y) + offset, source.Row(y) + offset, bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
+}
+BENCHMARK(BM_MemcpyRows)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
+
+// pixman_fill has no 24-bit path; there the same fill goes through pixman's compositor.
+void BM_PixmanFill(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const Area a = AreaOf(state);
+  Page page(bpp);
+  const pixman_color_t color{0xC0C0, 0x8080, 0x4040, 0xFFFF};
+  const pixman_rectangle16_t rect{static_cast<int16_t>(a.x), static_cast<int16_t>(a.y), static_cast<uint16_t>(a.w),
+                                  static_cast<uint16_t>(a.h)};
+  pixman_image_t* image = page.Pixman();
+  auto* bits = reinterpret_cast<uint32_t*>(page.Pixels().Bits());
+  const int stride_words = page.Stride() / 4;
+  for (auto _ : state) {
+    if (bpp == 24) {
+      pixman_image_fill_rectangles(PIXMAN_OP_SRC, image, &color, 1, &rect);
+    } else {
+      pixman_fill(bits, stride_words, bpp, a.x, a.y, a.w, a.h, bpp == 8 ? 0x5A : 0x00C08040);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
+}
+BENCHMARK(BM_PixmanFill)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
+
+// Inversion in pixman: the difference blend of opaque white, 1 - d, on colour pages (its
+// 8-bit format holds alpha only, where the blend cannot invert).
+void BM_PixmanInvert(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const Area a = AreaOf(state);
+  Page page(bpp);
+  const pixman_color_t white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&white);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_DIFFERENCE, solid, nullptr, page.Pixman(), 0, 0, 0, 0, a.x, a.y, a.w, a.h);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(solid);
+  state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
+}
+BENCHMARK(BM_PixmanInvert)->Apply([](auto* b) { DepthsAndAreas(b, {24, 32}); });
+
+}  // namespace
+}  // namespace uao::gdi::bench
