@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "annotations/mark.h"
@@ -52,6 +53,57 @@ TEST(MarkDrawTest, TintsItsAreaOrPaintsItWhite) {
         EXPECT_EQ(dc.GetPixel(x, y), expected) << c.name << " at " << x << "," << y;
       }
     }
+  }
+}
+
+// Raster operations act on stored pixel values: on an indexed page the brush becomes the
+// palette's nearest entry and AND works on the indices.
+TEST(MarkDrawTest, TintsPagesOfEveryDepth) {
+  struct Case {
+    WORD bits;
+    BYTE whiteByte;     // every byte of a white page row as stored
+    DWORD tintedPixel;  // a white pixel under a yellow mark, as stored (little-endian)
+  };
+  // 8 bits with a grey ramp: yellow's nearest grey is 170 (least 2 (255 - g)^2 + g^2), and
+  // 255 AND 170 = 170. 24 and 32 bits: B 0, G 255, R 255.
+  const Case cases[] = {{8, 0xFF, 170}, {24, 0xFF, 0x00FFFF00}, {32, 0xFF, 0x00FFFF00}};
+  for (const Case& c : cases) {
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colours[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = 6;
+    info.header.biHeight = -3;  // top-down, so row y is at y * stride
+    info.header.biPlanes = 1;
+    info.header.biBitCount = c.bits;
+    for (int i = 0; i < 256; ++i)
+      info.colours[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    const size_t bytesPerPixel = c.bits / 8;
+    const size_t stride = (6 * bytesPerPixel + 3) / 4 * 4;
+    auto* rows = static_cast<BYTE*>(bits);
+    for (size_t i = 0; i < 3 * stride; ++i) rows[i] = c.whiteByte;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    HGDIOBJ previous = SelectObject(dc.m_hDC, bitmap);
+    CUAOMark mark;
+    mark.rcPos = {1, 1, 4, 2};
+    mark.Draw(&dc, nullptr);
+    SelectObject(dc.m_hDC, previous);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        DWORD stored = 0;
+        std::memcpy(&stored, rows + y * stride + x * bytesPerPixel, bytesPerPixel);
+        const DWORD white = bytesPerPixel == 1 ? 0xFF : 0x00FFFFFF;
+        const bool inside = x >= 1 && x < 4 && y == 1;
+        EXPECT_EQ(stored & (bytesPerPixel == 4 ? 0x00FFFFFF : 0xFFFFFFFF), inside ? c.tintedPixel : white)
+            << c.bits << " bits at " << x << "," << y;
+      }
+    }
+    DeleteObject(bitmap);
   }
 }
 
