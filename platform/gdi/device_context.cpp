@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/row_ops.h"
 
 namespace uao::gdi {
 namespace {
@@ -186,25 +187,25 @@ uint32_t DeviceContext::PixelOf(COLORREF color) const {
 
 void DeviceContext::FillDeviceRect(const RECT& rect, COLORREF color) {
   if (target_ == nullptr) return;
-  uint32_t pixel = PixelOf(color);
+  const RowPattern pattern(target_->Bpp(), PixelOf(color));
   for (const RECT& c : ClipRects()) {
     int x0 = std::max(rect.left, c.left), x1 = std::min(rect.right, c.right);
     int y0 = std::max(rect.top, c.top), y1 = std::min(rect.bottom, c.bottom);
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) target_->SetPixel(x, y, pixel);
+    for (int y = y0; y < y1; ++y) FillPixels(*target_, y, x0, x1, pattern);
   }
 }
 
-void DeviceContext::PaintCoverage(int x, int y, int w, int h, const uint8_t* coverage, int stride, COLORREF color) {
+void DeviceContext::PaintInk(int x, int y, const std::vector<InkRun>& ink, const RECT& limit, COLORREF color) {
   if (target_ == nullptr) return;
-  uint32_t pixel = PixelOf(color);
+  const RowPattern pattern(target_->Bpp(), PixelOf(color));
   for (const RECT& c : ClipRects()) {
-    int x0 = std::max<int>(x, c.left), x1 = std::min<int>(x + w, c.right);
-    int y0 = std::max<int>(y, c.top), y1 = std::min<int>(y + h, c.bottom);
-    for (int py = y0; py < y1; ++py) {
-      const uint8_t* m = coverage + static_cast<ptrdiff_t>(py - y) * stride;
-      for (int px = x0; px < x1; ++px)
-        if (m[px - x] >= 128) target_->SetPixel(px, py, pixel);
+    const int left = std::max(limit.left, c.left), right = std::min(limit.right, c.right);
+    const int top = std::max(limit.top, c.top), bottom = std::min(limit.bottom, c.bottom);
+    if (left >= right || top >= bottom) continue;
+    for (const InkRun& run : ink) {
+      const int py = y + run.y;
+      if (py < top || py >= bottom) continue;
+      FillPixels(*target_, py, std::max(left, x + run.x0), std::min(right, x + run.x1), pattern);
     }
   }
 }

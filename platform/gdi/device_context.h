@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/ink_run.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
@@ -104,10 +105,10 @@ class DeviceContext : public GdiObject {
   PaletteObject* Palette() const { return state_.palette.As<PaletteObject>(); }
 
   // For text drawing: fills a device rectangle with a colour (R2_COPYPEN), and sets the pixels
-  // of a w x h coverage mask (one byte per pixel) whose value is at least 128 to a colour, the
-  // mask's top-left at device (x, y). Both are clipped.
+  // of ink runs to a colour, the runs' origin at device (x, y), within the device rectangle
+  // `limit`. Both are clipped.
   void FillDeviceRect(const RECT& rect, COLORREF color);
-  void PaintCoverage(int x, int y, int w, int h, const uint8_t* coverage, int stride, COLORREF color);
+  void PaintInk(int x, int y, const std::vector<InkRun>& ink, const RECT& limit, COLORREF color);
 
   // The pixel value of a colour on the target (PALETTEINDEX resolved through the palette).
   uint32_t PixelOf(COLORREF color) const;

@@ -193,7 +193,8 @@ const GlyphImage& FontInstance::Render(FT_UInt index) {
       }
     }
   }
-  image_bytes_ += image.coverage.size() + sizeof(GlyphImage);
+  image.ink = InkRunsOf(image.coverage.data(), image.width, image.height);
+  image_bytes_ += image.coverage.size() + image.ink.size() * sizeof(InkRun) + sizeof(GlyphImage);
   return images_.emplace(index, std::move(image)).first->second;
 }
 

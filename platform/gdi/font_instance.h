@@ -8,6 +8,7 @@
 
 #include "platform/gdi/font_face.h"
 #include "platform/gdi/font_match.h"
+#include "platform/gdi/ink_run.h"
 #include "platform/win/types.h"
 
 namespace uao::gdi {
@@ -36,6 +37,8 @@ struct GlyphImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> coverage;
+  // Where coverage is at least 128: the pixels a monochrome painting sets.
+  std::vector<InkRun> ink;
 };
 
 class FontInstance {

@@ -62,10 +62,15 @@ void PackedSpan(uint8_t* row, int bpp, int x0, int x1, uint32_t pixel, bool xor_
 }  // namespace
 
 RowPattern::RowPattern(int depth, uint32_t value) : bpp(depth), pixel(value), bytes{} {
-  const int size = depth / 8;
+  const size_t size = static_cast<size_t>(depth / 8);
   if (size == 0) return;
-  if (depth == 32) value &= 0x00FFFFFF;
-  for (int i = 0; i < 48; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * (i % size)));
+  if (size == 1) {
+    std::memset(bytes, static_cast<int>(value & 0xFF), sizeof bytes);
+    return;
+  }
+  const uint8_t one[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                          static_cast<uint8_t>(value >> 16), 0};
+  for (size_t i = 0; i < sizeof bytes; i += size) std::memcpy(bytes + i, one, size);
 }
 
 void FillPixels(Surface& s, int y, int x0, int x1, const RowPattern& p) {

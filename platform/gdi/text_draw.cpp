@@ -69,8 +69,7 @@ void PaintGlyph(DeviceContext& dc, const GlyphImage& glyph, int x, int y, const 
   Surface* target = dc.Target();
   if (target == nullptr) return;
   if (mono || target->Indexed()) {
-    const uint8_t* first = glyph.coverage.data() + static_cast<size_t>(box.top - y) * glyph.width + (box.left - x);
-    dc.PaintCoverage(box.left, box.top, box.right - box.left, box.bottom - box.top, first, glyph.width, color);
+    dc.PaintInk(x, y, glyph.ink, box, color);
     return;
   }
   const uint32_t ink = dc.PixelOf(color);
