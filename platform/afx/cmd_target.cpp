@@ -29,6 +29,12 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage) const {
   return Find(GetMessageMap(), [nMessage](const AFX_MSGMAP_ENTRY& e) { return e.nMessage == nMessage; });
 }
 
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode) const {
+  const auto code = static_cast<WORD>(nCode);
+  return Find(GetMessageMap(),
+              [&](const AFX_MSGMAP_ENTRY& e) { return e.nMessage == nMessage && static_cast<WORD>(e.nCode) == code; });
+}
+
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* /*pExtra*/, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // Notification codes travel in a word of wParam, so only that word is compared.
   const auto code = static_cast<WORD>(nCode);

@@ -43,6 +43,14 @@ LRESULT CommandThunk(CCmdTarget& target, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+// A handler of a range of commands is told which one came.
+template <auto F>
+LRESULT CommandRangeThunk(CCmdTarget& target, UINT, WPARAM wParam, LPARAM) {
+  static_assert(kHasSignature<F, void(UINT)>, "a command range handler is void Handler(UINT nID)");
+  (HandlerObject<F>(target).*F)(LOWORD(wParam));
+  return 0;
+}
+
 }  // namespace uao::afx
 
 struct AFX_MSGMAP_ENTRY {
@@ -91,9 +99,25 @@ constexpr int CN_COMMAND = 0;
   {WM_COMMAND, static_cast<UINT>(CN_COMMAND), (id), (id), &::uao::afx::CommandThunk<&ThisClass::memberFxn>},
 #define ON_CONTROL(wNotifyCode, id, memberFxn) \
   {WM_COMMAND, static_cast<UINT>(wNotifyCode), (id), (id), &::uao::afx::CommandThunk<&ThisClass::memberFxn>},
+#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
+  {WM_COMMAND, static_cast<UINT>(CN_COMMAND), (id), (idLast), &::uao::afx::CommandRangeThunk<&ThisClass::memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
+#define ON_BN_SETFOCUS(id, memberFxn) ON_CONTROL(BN_SETFOCUS, id, memberFxn)
+#define ON_BN_KILLFOCUS(id, memberFxn) ON_CONTROL(BN_KILLFOCUS, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_EN_UPDATE(id, memberFxn) ON_CONTROL(EN_UPDATE, id, memberFxn)
+#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
+#define ON_EN_MAXTEXT(id, memberFxn) ON_CONTROL(EN_MAXTEXT, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
+#define ON_CBN_SELENDCANCEL(id, memberFxn) ON_CONTROL(CBN_SELENDCANCEL, id, memberFxn)
+#define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)
+#define ON_CBN_CLOSEUP(id, memberFxn) ON_CONTROL(CBN_CLOSEUP, id, memberFxn)
+#define ON_CBN_SETFOCUS(id, memberFxn) ON_CONTROL(CBN_SETFOCUS, id, memberFxn)
+#define ON_CBN_KILLFOCUS(id, memberFxn) ON_CONTROL(CBN_KILLFOCUS, id, memberFxn)
+#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
 
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
@@ -115,4 +139,6 @@ class CCmdTarget : public CObject {
   // The first entry of this object's maps, most derived first, that takes a message
   // (nMessage other than WM_COMMAND), else null.
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage) const;
+  // The first entry for a message that carries a notification code (a reflected command).
+  const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage, UINT nCode) const;
 };

@@ -57,7 +57,10 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CWinThread::PumpMessage() {
   if (GetMessageA(&m_msgCur, nullptr, 0, 0) <= 0) return FALSE;
-  if (!PreTranslateMessage(&m_msgCur)) DispatchMessageA(&m_msgCur);
+  if (!PreTranslateMessage(&m_msgCur)) {
+    TranslateMessage(&m_msgCur);
+    DispatchMessageA(&m_msgCur);
+  }
   return TRUE;
 }
 

@@ -12,9 +12,6 @@
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/wnd.h"
 
-// The WinHelp command that shows the topic of a context number.
-constexpr UINT HELP_CONTEXT = 0x0001;
-
 class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
 

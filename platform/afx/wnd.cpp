@@ -4,10 +4,25 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/afx/dc.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/win_app.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+// The default handlers of messages from controls reflect them to the control.
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+ON_WM_CTLCOLOR()
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
 namespace {
 
@@ -198,68 +213,6 @@ HWND CWnd::UnsubclassWindow() {
   return Detach();
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return ::SendMessageA(m_hWnd, message, wParam, lParam);
-}
-
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return ::PostMessageA(m_hWnd, message, wParam, lParam);
-}
-
-CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
-DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
-
-void CWnd::SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
-
-int CWnd::GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const {
-  return ::GetWindowTextA(m_hWnd, lpszStringBuf, nMaxCount);
-}
-
-void CWnd::GetWindowText(CString& rString) const {
-  const int length = ::GetWindowTextLengthA(m_hWnd);
-  ::GetWindowTextA(m_hWnd, rString.GetBufferSetLength(length), length + 1);
-  rString.ReleaseBuffer();
-}
-
-int CWnd::GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
-
-void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
-void CWnd::GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
-
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
-  ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-}
-
-void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-  MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
-}
-
-void CWnd::ClientToScreen(LPPOINT lpPoint) const { ::ClientToScreen(m_hWnd, lpPoint); }
-
-void CWnd::ClientToScreen(LPRECT lpRect) const {
-  ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
-  ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
-}
-
-void CWnd::ScreenToClient(LPPOINT lpPoint) const { ::ScreenToClient(m_hWnd, lpPoint); }
-
-void CWnd::ScreenToClient(LPRECT lpRect) const {
-  ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
-  ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
-}
-
-BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
-
-int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
-  return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
-}
-
 CWnd* CWnd::GetSafeOwner(CWnd* pParent) {
   HWND hWnd = pParent != nullptr ? pParent->m_hWnd : nullptr;
   if (hWnd == nullptr) {
@@ -304,9 +257,43 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nID = LOWORD(wParam);
+  const auto hWndControl = reinterpret_cast<HWND>(lParam);
+  // A control takes its own notification first.
+  if (hWndControl != nullptr && ReflectLastMsg(hWndControl)) return TRUE;
   // Menus and accelerators send no control handle; both are plain commands.
   const int nCode = lParam == 0 ? CN_COMMAND : HIWORD(wParam);
   return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const AFX_MSGMAP_ENTRY* entry = nullptr;
+  if (message == WM_COMMAND) {
+    entry = FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam));
+  } else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+    entry = FindMessageEntry(WM_REFLECT_BASE + WM_CTLCOLOR);
+  } else if (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_HSCROLL || message == WM_VSCROLL) {
+    entry = FindMessageEntry(WM_REFLECT_BASE + message);
+  }
+  if (entry == nullptr) return FALSE;
+  const LRESULT result = entry->pfn(*this, message, wParam, lParam);
+  // A reflected handler that answers 0 (no brush, FALSE from an _EX entry) leaves the
+  // message to the parent.
+  if (result == 0) return FALSE;
+  if (pResult != nullptr) *pResult = result;
+  return TRUE;
+}
+
+BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult) {
+  return OnChildNotify(t_currentMessage.message, t_currentMessage.wParam, t_currentMessage.lParam, pResult);
+}
+
+BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
+  CWnd* child = FromHandlePermanent(hWndChild);
+  return child != nullptr ? child->SendChildNotifyLastMsg(pResult) : FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -322,17 +309,68 @@ LRESULT CWnd::Default() {
 
 int CWnd::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
+void CWnd::OnNcDestroy() { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) { Default(); }
+void CWnd::OnMove(int /*x*/, int /*y*/) { Default(); }
+void CWnd::OnShowWindow(BOOL /*bShow*/, UINT /*nStatus*/) { Default(); }
+void CWnd::OnEnable(BOOL /*bEnable*/) { Default(); }
+void CWnd::OnWindowPosChanging(WINDOWPOS* /*lpwndpos*/) { Default(); }
+void CWnd::OnWindowPosChanged(WINDOWPOS* /*lpwndpos*/) { Default(); }
 void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC* /*pDC*/) { return static_cast<BOOL>(Default()); }
+void CWnd::OnActivate(UINT /*nState*/, CWnd* /*pWndOther*/, BOOL /*bMinimized*/) { Default(); }
+int CWnd::OnMouseActivate(CWnd* /*pDesktopWnd*/, UINT /*nHitTest*/, UINT /*message*/) {
+  return static_cast<int>(Default());
+}
+BOOL CWnd::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/) { return static_cast<BOOL>(Default()); }
+void CWnd::OnMouseMove(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
 void CWnd::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
 void CWnd::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
-void CWnd::OnMouseMove(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+void CWnd::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+void CWnd::OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+void CWnd::OnRButtonUp(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+void CWnd::OnRButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+void CWnd::OnMButtonDown(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+void CWnd::OnMButtonUp(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT /*nFlags*/, short /*zDelta*/, CPoint /*pt*/) { return static_cast<BOOL>(Default()); }
+void CWnd::OnCaptureChanged(CWnd* /*pWnd*/) { Default(); }
+void CWnd::OnCancelMode() { Default(); }
 void CWnd::OnChar(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
 void CWnd::OnKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+void CWnd::OnKeyUp(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+void CWnd::OnSysKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+void CWnd::OnSysKeyUp(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+void CWnd::OnSysChar(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
 void CWnd::OnSetFocus(CWnd* /*pOldWnd*/) { Default(); }
 void CWnd::OnKillFocus(CWnd* /*pNewWnd*/) { Default(); }
-HBRUSH CWnd::OnCtlColor(CDC* /*pDC*/, CWnd* /*pWnd*/, UINT /*nCtlColor*/) {
+
+HBRUSH CWnd::OnCtlColor(CDC* /*pDC*/, CWnd* pWnd, UINT /*nCtlColor*/) {
+  LRESULT result = 0;
+  if (pWnd != nullptr && ReflectLastMsg(pWnd->m_hWnd, &result)) return reinterpret_cast<HBRUSH>(result);
   return reinterpret_cast<HBRUSH>(Default());
 }
-void CWnd::OnHScroll(UINT /*nSBCode*/, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) { Default(); }
-void CWnd::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT /*lpDrawItemStruct*/) { Default(); }
-void CWnd::OnMeasureItem(int /*nIDCtl*/, LPMEASUREITEMSTRUCT /*lpMeasureItemStruct*/) { Default(); }
+
+void CWnd::OnHScroll(UINT /*nSBCode*/, UINT /*nPos*/, CScrollBar* pScrollBar) {
+  const auto* bar = reinterpret_cast<CWnd*>(pScrollBar);
+  if (bar != nullptr && ReflectLastMsg(bar->m_hWnd)) return;
+  Default();
+}
+
+void CWnd::OnVScroll(UINT /*nSBCode*/, UINT /*nPos*/, CScrollBar* pScrollBar) {
+  const auto* bar = reinterpret_cast<CWnd*>(pScrollBar);
+  if (bar != nullptr && ReflectLastMsg(bar->m_hWnd)) return;
+  Default();
+}
+
+void CWnd::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  if (lpDrawItemStruct != nullptr && ReflectLastMsg(lpDrawItemStruct->hwndItem)) return;
+  Default();
+}
+
+void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT /*lpMeasureItemStruct*/) {
+  // The record names no window: the control is found by its identifier.
+  if (ReflectLastMsg(::GetDlgItem(m_hWnd, nIDCtl))) return;
+  Default();
+}

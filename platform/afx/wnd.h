@@ -1,21 +1,33 @@
-// CWnd: the class library's object for a window, and the entries of window messages in
-// message maps.
+// CWnd: the class library's object for a window, its operations over the window system,
+// and the entries of window messages in message maps (wnd_message_map.h).
 //
 // A CWnd made by Create/CreateEx or bound by SubclassWindow is permanent: the handle maps to
 // it until the window's WM_NCDESTROY, after which the object is detached and PostNcDestroy
 // runs. FromHandle on a window that has no such object gives a temporary CWnd that lives
 // until the thread's next idle time (CWinThread::OnIdle, or DeleteTempMap); it must not be
-// kept.
+// kept. CWnd pointers returned by the operations below are of that kind unless the window
+// has a permanent object.
+//
+// Messages a control sends its parent (WM_COMMAND notifications, WM_CTLCOLOR..., WM_DRAWITEM,
+// WM_MEASUREITEM, WM_HSCROLL, WM_VSCROLL) are offered back to the control's own CWnd first,
+// through its reflected entries (ON_CONTROL_REFLECT, ON_WM_CTLCOLOR_REFLECT, ...). A
+// command the control takes does not reach the parent's map; for the others, the parent's
+// own handler runs instead when it has one, and its default handler does the reflection.
 #pragma once
 
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/geometry.h"
 #include "platform/afx/string.h"
+#include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/owner_draw.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 
+class CBitmap;
 class CDC;
+class CFont;
+class CRgn;
 class CScrollBar;
 class CWnd;
 
@@ -28,6 +40,12 @@ constexpr UINT CTLCOLOR_DLG = 4;
 constexpr UINT CTLCOLOR_SCROLLBAR = 5;
 constexpr UINT CTLCOLOR_STATIC = 6;
 
+// The WinHelp command that shows the topic of a context number.
+constexpr UINT HELP_CONTEXT = 0x0001;
+
+// Reflected messages are looked up as this base plus the message.
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
 #define afx_msg  // NOLINT(readability-identifier-naming): the class library's marker of message handlers
 
 class CWnd : public CCmdTarget {
@@ -35,6 +53,8 @@ class CWnd : public CCmdTarget {
 
  public:
   CWnd() = default;
+  // A CWnd standing for a special handle (wndTop and its kind); it never owns a window.
+  explicit CWnd(HWND hWndSpecial) : m_hWnd(hWndSpecial) {}
   // Destroys a window still bound to this object (as a permanent CWnd).
   ~CWnd() override;
 
@@ -73,33 +93,110 @@ class CWnd : public CCmdTarget {
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
+  // The window tree.
   CWnd* GetParent() const;
+  CWnd* GetOwner() const;
+  CWnd* GetTopLevelParent() const;
+  BOOL IsChild(const CWnd* pWnd) const;
+  CWnd* GetWindow(UINT nCmd) const;
+  CWnd* GetTopWindow() const;
+  CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
   CWnd* GetDlgItem(int nID) const;
   int GetDlgCtrlID() const;
+  int SetDlgCtrlID(int nID);
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
+  // Adds and removes style bits; with nFlags, also SetWindowPos with those flags and
+  // SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE.
+  BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+  BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+  static CWnd* WindowFromPoint(POINT point);
+  CWnd* ChildWindowFromPoint(POINT point) const;
+  CWnd* ChildWindowFromPoint(POINT point, UINT nFlags) const;
 
+  // Text, also of dialog items.
   void SetWindowText(LPCSTR lpszString);
   int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
   void GetWindowText(CString& rString) const;
   int GetWindowTextLength() const;
+  void SetDlgItemText(int nID, LPCSTR lpszString);
+  int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
+  int GetDlgItemText(int nID, CString& rString) const;
+  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+  // 0 with *lpTrans FALSE when the text is not a number that fits.
+  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  // WM_SETFONT and WM_GETFONT.
+  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+  CFont* GetFont() const;
 
+  // Geometry.
   void GetClientRect(LPRECT lpRect) const;
   void GetWindowRect(LPRECT lpRect) const;
   void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
   void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+  // The special insert-after windows of SetWindowPos.
+  static const CWnd wndTop;
+  static const CWnd wndBottom;
+  static const CWnd wndTopMost;
+  static const CWnd wndNoTopMost;
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
+  void BringWindowToTop();
+  // Centres the window over its owner (else the alternate owner, else the screen).
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
   void ClientToScreen(LPPOINT lpPoint) const;
   void ClientToScreen(LPRECT lpRect) const;
   void ScreenToClient(LPPOINT lpPoint) const;
   void ScreenToClient(LPRECT lpRect) const;
+  void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
+  void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
 
   BOOL ShowWindow(int nCmdShow);
   BOOL IsWindowVisible() const;
   BOOL EnableWindow(BOOL bEnable = TRUE);
   BOOL IsWindowEnabled() const;
 
+  // Painting. The CDC objects are temporary, except that ReleaseDC and EndPaint give them back.
+  CDC* GetDC();
+  CDC* GetDCEx(CRgn* prgnClip, DWORD flags);
+  int ReleaseDC(CDC* pDC);
+  CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
+  void EndPaint(LPPAINTSTRUCT lpPaint);
+  void Invalidate(BOOL bErase = TRUE);
+  void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+  void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE);
+  void ValidateRect(LPCRECT lpRect);
+  void ValidateRgn(CRgn* pRgn);
+  BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+  void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+
+  // Input.
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
+  CWnd* SetActiveWindow();
+  static CWnd* GetActiveWindow();
+  BOOL SetForegroundWindow();
+  static CWnd* GetForegroundWindow();
+  CWnd* SetCapture();
+  static CWnd* GetCapture();
+  void CreateCaret(CBitmap* pBitmap);
+  void CreateSolidCaret(int nWidth, int nHeight);
+  void CreateGrayCaret(int nWidth, int nHeight);
+  void ShowCaret();
+  void HideCaret();
+  static void SetCaretPos(POINT point);
+  static CPoint GetCaretPos();
+
   // A null caption shows "Error" as the caption.
   int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+  // Help for this window: the application's WinHelp.
+  virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
 
   // The top-level window that should own a message box or dialog for pParent: pParent's
   // top-level window, else the application's main window; null when there is none.
@@ -113,33 +210,73 @@ class CWnd : public CCmdTarget {
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // The message map lookup; TRUE when an entry handled the message.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-  // Runs the command handler of a WM_COMMAND.
+  // Offers a control's notification to the control, then runs the command handler of a
+  // WM_COMMAND.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // A message this control sent its parent, offered back by the parent: the reflected
+  // entries of this object's map; TRUE when one took it.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // The window's procedure before this object took it over, else DefWindowProcA.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // Called after the window is gone and the object detached; a CWnd that owns itself
   // deletes itself here.
   virtual void PostNcDestroy();
 
-  // Default handlers: each passes the message being handled to Default().
+  // Offers the message the parent is handling now to the permanent CWnd of a child.
+  static BOOL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
+
+  // Default handlers: each passes the message being handled to Default(), except those of
+  // messages from controls, which reflect it to the control first.
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
+  afx_msg void OnNcDestroy();
+  afx_msg void OnClose();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnMove(int x, int y);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnEnable(BOOL bEnable);
+  afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+  afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnMButtonUp(UINT nFlags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
+  afx_msg void OnCancelMode();
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg UINT OnGetDlgCode();
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 
  protected:
   // Passes the message being handled, as it came, to DefWindowProc.
   LRESULT Default();
+  // Offers the message being handled to this object as its control's reflected message.
+  BOOL SendChildNotifyLastMsg(LRESULT* pResult = nullptr);
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+  DECLARE_MESSAGE_MAP()
 
   // The procedure that DefWindowProc passes messages on to.
   WNDPROC m_pfnSuper = nullptr;
@@ -154,110 +291,4 @@ class CWnd : public CCmdTarget {
 // The window procedure of every window that has a permanent CWnd.
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-namespace uao::afx {
-
-inline CPoint PointFromLParam(LPARAM lParam) { return CPoint(static_cast<DWORD>(lParam)); }
-
-template <auto F>
-LRESULT CreateThunk(CCmdTarget& t, UINT, WPARAM, LPARAM l) {
-  static_assert(kHasSignature<F, int(LPCREATESTRUCT)>, "int OnCreate(LPCREATESTRUCT)");
-  return (HandlerObject<F>(t).*F)(reinterpret_cast<LPCREATESTRUCT>(l));
-}
-
-template <auto F>
-LRESULT VoidThunk(CCmdTarget& t, UINT, WPARAM, LPARAM) {
-  static_assert(kHasSignature<F, void()>, "void Handler()");
-  (HandlerObject<F>(t).*F)();
-  return 0;
-}
-
-template <auto F>
-LRESULT MouseThunk(CCmdTarget& t, UINT, WPARAM w, LPARAM l) {
-  static_assert(kHasSignature<F, void(UINT, CPoint)>, "void Handler(UINT nFlags, CPoint point)");
-  (HandlerObject<F>(t).*F)(static_cast<UINT>(w), PointFromLParam(l));
-  return 0;
-}
-
-template <auto F>
-LRESULT KeyThunk(CCmdTarget& t, UINT, WPARAM w, LPARAM l) {
-  static_assert(kHasSignature<F, void(UINT, UINT, UINT)>, "void Handler(UINT nChar, UINT nRepCnt, UINT nFlags)");
-  (HandlerObject<F>(t).*F)(static_cast<UINT>(w), LOWORD(static_cast<uintptr_t>(l)), HIWORD(static_cast<uintptr_t>(l)));
-  return 0;
-}
-
-template <auto F>
-LRESULT FocusThunk(CCmdTarget& t, UINT, WPARAM w, LPARAM) {
-  static_assert(kHasSignature<F, void(CWnd*)>, "void Handler(CWnd* pWnd)");
-  (HandlerObject<F>(t).*F)(CWnd::FromHandle(reinterpret_cast<HWND>(w)));
-  return 0;
-}
-
-template <class T>
-struct FirstParameter;
-template <class C, class R, class A0, class... A>
-struct FirstParameter<R (C::*)(A0, A...)> {
-  using Type = A0;
-};
-
-// WM_CTLCOLOREDIT ... WM_CTLCOLORSTATIC all reach the one ON_WM_CTLCOLOR entry.
-template <auto F>
-LRESULT CtlColorThunk(CCmdTarget& t, UINT message, WPARAM w, LPARAM l) {
-  static_assert(kHasSignature<F, HBRUSH(CDC*, CWnd*, UINT)>, "HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)");
-  // Named through the handler's type so that CDC needs to be complete only where the entry is.
-  using Dc = std::remove_pointer_t<typename FirstParameter<decltype(F)>::Type>;
-  const HBRUSH brush =
-      (HandlerObject<F>(t).*F)(Dc::FromHandle(reinterpret_cast<HDC>(w)), CWnd::FromHandle(reinterpret_cast<HWND>(l)),
-                               message - WM_CTLCOLORMSGBOX);
-  return reinterpret_cast<LRESULT>(brush);
-}
-
-template <auto F>
-LRESULT ScrollThunk(CCmdTarget& t, UINT, WPARAM w, LPARAM l) {
-  static_assert(kHasSignature<F, void(UINT, UINT, CScrollBar*)>,
-                "void Handler(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)");
-  // The sender may be any control (a trackbar too); handlers use it only as a CWnd.
-  auto* bar = reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l)));
-  (HandlerObject<F>(t).*F)(LOWORD(w), static_cast<UINT>(static_cast<SHORT>(HIWORD(w))), bar);
-  return 0;
-}
-
-template <auto F>
-LRESULT DrawItemThunk(CCmdTarget& t, UINT, WPARAM w, LPARAM l) {
-  static_assert(kHasSignature<F, void(int, LPDRAWITEMSTRUCT)>, "void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT)");
-  (HandlerObject<F>(t).*F)(static_cast<int>(w), reinterpret_cast<LPDRAWITEMSTRUCT>(l));
-  return TRUE;
-}
-
-template <auto F>
-LRESULT MeasureItemThunk(CCmdTarget& t, UINT, WPARAM w, LPARAM l) {
-  static_assert(kHasSignature<F, void(int, LPMEASUREITEMSTRUCT)>,
-                "void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT)");
-  (HandlerObject<F>(t).*F)(static_cast<int>(w), reinterpret_cast<LPMEASUREITEMSTRUCT>(l));
-  return TRUE;
-}
-
-template <auto F>
-LRESULT MessageThunk(CCmdTarget& t, UINT, WPARAM w, LPARAM l) {
-  static_assert(kHasSignature<F, LRESULT(WPARAM, LPARAM)>, "LRESULT Handler(WPARAM, LPARAM)");
-  return (HandlerObject<F>(t).*F)(w, l);
-}
-
-}  // namespace uao::afx
-
-#define UAO_ON_WM(message, thunk, memberFxn) {(message), 0, 0, 0, &::uao::afx::thunk<&ThisClass::memberFxn>},
-
-#define ON_WM_CREATE() UAO_ON_WM(WM_CREATE, CreateThunk, OnCreate)
-#define ON_WM_DESTROY() UAO_ON_WM(WM_DESTROY, VoidThunk, OnDestroy)
-#define ON_WM_PAINT() UAO_ON_WM(WM_PAINT, VoidThunk, OnPaint)
-#define ON_WM_LBUTTONDOWN() UAO_ON_WM(WM_LBUTTONDOWN, MouseThunk, OnLButtonDown)
-#define ON_WM_LBUTTONUP() UAO_ON_WM(WM_LBUTTONUP, MouseThunk, OnLButtonUp)
-#define ON_WM_MOUSEMOVE() UAO_ON_WM(WM_MOUSEMOVE, MouseThunk, OnMouseMove)
-#define ON_WM_CHAR() UAO_ON_WM(WM_CHAR, KeyThunk, OnChar)
-#define ON_WM_KEYDOWN() UAO_ON_WM(WM_KEYDOWN, KeyThunk, OnKeyDown)
-#define ON_WM_SETFOCUS() UAO_ON_WM(WM_SETFOCUS, FocusThunk, OnSetFocus)
-#define ON_WM_KILLFOCUS() UAO_ON_WM(WM_KILLFOCUS, FocusThunk, OnKillFocus)
-#define ON_WM_CTLCOLOR() UAO_ON_WM(WM_CTLCOLOR, CtlColorThunk, OnCtlColor)
-#define ON_WM_HSCROLL() UAO_ON_WM(WM_HSCROLL, ScrollThunk, OnHScroll)
-#define ON_WM_DRAWITEM() UAO_ON_WM(WM_DRAWITEM, DrawItemThunk, OnDrawItem)
-#define ON_WM_MEASUREITEM() UAO_ON_WM(WM_MEASUREITEM, MeasureItemThunk, OnMeasureItem)
-#define ON_MESSAGE(message, memberFxn) UAO_ON_WM(message, MessageThunk, memberFxn)
+#include "platform/afx/wnd_message_map.h"  // IWYU pragma: export
