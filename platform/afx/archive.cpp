@@ -136,6 +136,14 @@ void CArchive::ReadExactly(void* buf, UINT count) {
   if (Read(buf, count) < count) AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
 }
 
+ULONGLONG CArchive::ReadValue(UINT size) {
+  ULONGLONG bits = 0;
+  ReadExactly(&bits, size);
+  return bits;
+}
+
+void CArchive::WriteValue(ULONGLONG bits, UINT size) { Write(&bits, size); }
+
 void CArchive::Write(const void* buf, UINT count) {
   CheckStoring();
   const auto* in = static_cast<const BYTE*>(buf);

@@ -19,9 +19,9 @@
 
 #include <bit>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/afx/archive_index.h"
 #include "platform/afx/object.h"
 #include "platform/afx/string.h"
 #include "platform/win/types.h"
@@ -123,14 +123,17 @@ class CArchive {
   };
 
   // The fast paths stay inline; everything else (buffer refills, end of data, wrong mode)
-  // goes through the out-of-line Read and Write.
+  // goes through the out-of-line Read and Write. The slow paths take and give the value in a
+  // register: were its address taken, the value would live in memory on the fast path too.
   template <typename T>
   CArchive& Put(T v) {
     if (m_lpWriteMax - m_lpBufCur >= static_cast<std::ptrdiff_t>(sizeof(T))) {
       std::memcpy(m_lpBufCur, &v, sizeof(T));
       m_lpBufCur += sizeof(T);
     } else {
-      Write(&v, sizeof(T));
+      ULONGLONG bits = 0;
+      std::memcpy(&bits, &v, sizeof(T));
+      WriteValue(bits, sizeof(T));
     }
     return *this;
   }
@@ -140,10 +143,14 @@ class CArchive {
       std::memcpy(&v, m_lpBufCur, sizeof(T));
       m_lpBufCur += sizeof(T);
     } else {
-      ReadExactly(&v, sizeof(T));
+      ULONGLONG bits = ReadValue(sizeof(T));
+      std::memcpy(&v, &bits, sizeof(T));
     }
     return *this;
   }
+  // The first `size` bytes of `bits` (little-endian), written or read through Write and Read.
+  void WriteValue(ULONGLONG bits, UINT size);
+  ULONGLONG ReadValue(UINT size);
 
   // Reads all `count` bytes or throws CArchiveException::endOfFile.
   void ReadExactly(void* buf, UINT count);
@@ -183,7 +190,7 @@ class CArchive {
   UINT m_nObjectSchema = static_cast<UINT>(-1);
   // Index 0 stands for the null object; every class and object ever seen takes the next one.
   DWORD m_nMapCount = 1;
-  std::unordered_map<const void*, DWORD> m_storeMap;
+  uao::afx::ArchiveIndex m_storeMap;
   std::vector<LoadEntry> m_loadArray;
 };
 

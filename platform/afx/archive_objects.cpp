@@ -44,7 +44,7 @@ void CArchive::CheckMapCount() const {
 }
 
 void CArchive::SetStoreParams(UINT hashSize, UINT) {
-  if (IsStoring()) m_storeMap.reserve(hashSize);
+  if (IsStoring()) m_storeMap.Reserve(hashSize);
 }
 
 void CArchive::SetLoadParams(UINT growBy) {
@@ -54,7 +54,7 @@ void CArchive::SetLoadParams(UINT growBy) {
 void CArchive::MapObject(const CObject* object) {
   CheckMapCount();
   if (IsStoring()) {
-    if (m_storeMap.emplace(object, m_nMapCount).second) ++m_nMapCount;
+    if (m_storeMap.Insert(object, m_nMapCount)) ++m_nMapCount;
   } else {
     m_loadArray.push_back(LoadEntry{const_cast<CObject*>(object), 0, false});
     ++m_nMapCount;
@@ -66,9 +66,8 @@ void CArchive::WriteClass(const CRuntimeClass* classRef) {
   if (classRef == nullptr || classRef->m_wSchema == kNonSerialSchema) {
     AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
   }
-  auto known = m_storeMap.find(classRef);
-  if (known != m_storeMap.end()) {
-    DWORD index = known->second;
+  DWORD index = m_storeMap.Find(classRef);
+  if (index != 0) {
     if (index < kBigObjectTag) {
       *this << static_cast<WORD>(kClassTag | index);
     } else {
@@ -79,7 +78,7 @@ void CArchive::WriteClass(const CRuntimeClass* classRef) {
   *this << kNewClassTag;
   classRef->Store(*this);
   CheckMapCount();
-  m_storeMap.emplace(classRef, m_nMapCount++);
+  m_storeMap.Insert(classRef, m_nMapCount++);
 }
 
 void CArchive::WriteObject(const CObject* object) {
@@ -88,9 +87,8 @@ void CArchive::WriteObject(const CObject* object) {
     *this << kNullTag;
     return;
   }
-  auto known = m_storeMap.find(object);
-  if (known != m_storeMap.end()) {
-    DWORD index = known->second;
+  DWORD index = m_storeMap.Find(object);
+  if (index != 0) {
     if (index < kBigObjectTag) {
       *this << static_cast<WORD>(index);
     } else {
@@ -100,7 +98,7 @@ void CArchive::WriteObject(const CObject* object) {
   }
   WriteClass(object->GetRuntimeClass());
   CheckMapCount();
-  m_storeMap.emplace(object, m_nMapCount++);
+  m_storeMap.Insert(object, m_nMapCount++);
   // Serialize is not const, but storing only reads the object.
   const_cast<CObject*>(object)->Serialize(*this);
 }

@@ -340,6 +340,30 @@ TEST(ArchiveObjects, IndicesFrom0x7FFFUseTheBigTag) {
   });
 }
 
+TEST(ArchiveObjects, ManyObjectsKeepTheirIndicesAsTheTableGrows) {
+  // Enough objects to rebuild the store table several times; each is written once, then all
+  // again in a scrambled order, which must give back-references to their first indices.
+  constexpr int kCount = 3000;
+  std::vector<CArPoint> points(kCount);
+  for (int i = 0; i < kCount; ++i) points[static_cast<size_t>(i)].x = i;
+  auto again = [](int i) { return (i * 7919) % kCount; };  // 7919 is prime, so a permutation
+  Bytes bytes = Store([&](CArchive& ar) {
+    for (const CArPoint& p : points) ar << &p;
+    for (int i = 0; i < kCount; ++i) ar << &points[static_cast<size_t>(again(i))];
+  });
+
+  // Class CArPoint is index 1, points[i] index i + 2.
+  Bytes expected = NewClass(1, "CArPoint") + Hex("00000000");
+  for (int i = 1; i < kCount; ++i) {
+    expected = expected + Hex("0180") + Bytes{static_cast<BYTE>(i), static_cast<BYTE>(i >> 8), 0, 0};
+  }
+  for (int i = 0; i < kCount; ++i) {
+    int index = again(i) + 2;
+    expected = expected + Bytes{static_cast<BYTE>(index), static_cast<BYTE>(index >> 8)};
+  }
+  EXPECT_EQ(bytes, expected);
+}
+
 TEST(ArchiveObjects, VersionableClassReadsOtherSchemas) {
   Load(NewClass(7, "CArVersioned"), [](CArchive& ar) {
     CArVersioned* object;
