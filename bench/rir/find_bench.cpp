@@ -1,5 +1,5 @@
 // rir find over 10,000 annotation files on disk, with 1 to N workers, beside a plain loop that
-// reads the same files and scans their bytes for the text (no parsing) on one thread.
+// reads the same files and scans their bytes for the text (no parsing) with as many threads.
 //
 // Each file holds ten annotations: four sticky notes and two text annotations with short
 // texts, a line, a mark, a stroke of 20 points and a text stamp; one file in 100 holds the
@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -104,16 +105,24 @@ void BM_RirFind(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.Bytes()));
 }
 
+// The same files read and scanned by the same number of threads, each taking the next file.
 void BM_PlainReadAndScan(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
+  const auto& items = corpus.Items();
   for (auto _ : state) {
-    size_t found = 0;
-    for (const SearchItem& item : corpus.Items()) {
-      std::vector<BYTE> bytes = uao::rir::ReadWholeFile(item.path);
-      std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      found += text.find(kNeedle) != std::string_view::npos ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(found);
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> found{0};
+    auto work = [&] {
+      for (size_t i = next++; i < items.size(); i = next++) {
+        std::vector<BYTE> bytes = uao::rir::ReadWholeFile(items[i].path);
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (text.find(kNeedle) != std::string_view::npos) ++found;
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int64_t t = 0; t < state.range(0); ++t) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    benchmark::DoNotOptimize(found.load());
   }
   state.SetItemsProcessed(state.iterations() * kFiles);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.Bytes()));
@@ -128,6 +137,6 @@ void WorkerCounts(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_RirFind)->Apply(WorkerCounts)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainReadAndScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadAndScan)->Apply(WorkerCounts)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

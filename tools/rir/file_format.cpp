@@ -115,7 +115,7 @@ class Reader {
     return file_.GetPosition();
   }
 
-  void ReadList(std::vector<std::unique_ptr<CUAO>>& annotations) {
+  void ReadList(ListVisitor& visitor) {
     uint64_t at = Offset();
     DWORD_PTR count = 0;
     try {
@@ -124,7 +124,7 @@ class Reader {
       FailAt(name_, at, "the annotation count", "the end of the data");
     }
     // The count is not trusted for any allocation: each entry must be there to be read.
-    for (DWORD_PTR i = 0; i < count; ++i) annotations.push_back(ReadEntry(i));
+    for (DWORD_PTR i = 0; i < count; ++i) ReadEntry(i, visitor);
   }
 
   void ReadTail(AnnotationFile& file) {
@@ -155,7 +155,7 @@ class Reader {
     for (const PrototypeSlot& slot : row->prototypes) {
       at = Offset();
       std::unique_ptr<CUAO> prototype(Create(slot.className));
-      ReadRecord(*prototype, at, "a complete " + std::string(slot.member) + " prototype record");
+      ReadRecord(*prototype, at, [&] { return "a complete " + std::string(slot.member) + " prototype record"; });
       file.prototypes.push_back(std::move(prototype));
     }
   }
@@ -180,8 +180,9 @@ class Reader {
     }
   }
 
-  std::unique_ptr<CUAO> ReadEntry(DWORD_PTR index) {
-    std::string expected = "the class tag of annotation " + std::to_string(index);
+  void ReadEntry(DWORD_PTR index, ListVisitor& visitor) {
+    // Messages are made only on failure: a search reads many entries.
+    auto tagExpected = [index] { return "the class tag of annotation " + std::to_string(index); };
     uint64_t at = Offset();
     UINT schema = 0;
     DWORD objectTag = 0;
@@ -189,39 +190,53 @@ class Reader {
     try {
       classRef = ar_.ReadClass(nullptr, &schema, &objectTag);
     } catch (const CArchiveException&) {
-      FailAt(name_, at, expected, DescribeTag(bytes_, at));
+      FailAt(name_, at, tagExpected(), DescribeTag(bytes_, at));
     }
     if (classRef == nullptr) {
-      FailAt(name_, at, expected,
+      FailAt(name_, at, tagExpected(),
              objectTag == 0 ? "a null object" : "a reference to object " + std::to_string(objectTag));
     }
-    std::string className = classRef->m_lpszClassName;
+    std::string_view className = classRef->m_lpszClassName;
     const auto* family = uao::annotations::FindFamily(className);
-    if (family == nullptr)
-      FailAt(name_, at, expected, "class " + Quote(className) + ", which is not an annotation class");
+    if (family == nullptr) {
+      FailAt(name_, at, tagExpected(), "class " + Quote(className) + ", which is not an annotation class");
+    }
     if (family->schema != schema) {
-      FailAt(name_, at, expected,
-             "class " + className + " with schema " + std::to_string(schema) + " (expected " +
+      FailAt(name_, at, tagExpected(),
+             "class " + std::string(className) + " with schema " + std::to_string(schema) + " (expected " +
                  std::to_string(family->schema) + ")");
     }
-    std::unique_ptr<CUAO> annotation(Create(className));
+    CUAO& annotation = Target(visitor, className);
     // Keeps the archive's index numbering in step, so later class references resolve.
-    ar_.MapObject(annotation.get());
+    ar_.MapObject(&annotation);
     at = Offset();
-    ReadRecord(*annotation, at, "a complete " + className + " record (annotation " + std::to_string(index) + ")");
-    return annotation;
+    ReadRecord(annotation, at, [&] {
+      return "a complete " + std::string(className) + " record (annotation " + std::to_string(index) + ")";
+    });
+    visitor.Complete(index, annotation);
   }
 
-  void ReadRecord(CUAO& annotation, uint64_t at, const std::string& expected) {
+  CUAO& Target(ListVisitor& visitor, std::string_view className) const {
+    try {
+      return visitor.Target(className);
+    } catch (const CMemoryException&) {
+      Fail(name_, "out of memory");
+    } catch (const std::bad_alloc&) {
+      Fail(name_, "out of memory");
+    }
+  }
+
+  template <typename Expected>
+  void ReadRecord(CUAO& annotation, uint64_t at, const Expected& expected) {
     try {
       annotation.Serialize(ar_);
     } catch (const CArchiveException& e) {
       if (e.m_cause == CArchiveException::endOfFile) {
-        FailAt(name_, at, expected, "too few bytes (the file ends at byte " + std::to_string(bytes_.size()) + ")");
+        FailAt(name_, at, expected(), "too few bytes (the file ends at byte " + std::to_string(bytes_.size()) + ")");
       }
-      FailAt(name_, at, expected, e.what());
+      FailAt(name_, at, expected(), e.what());
     } catch (const CFileException& e) {
-      FailAt(name_, at, expected, e.what());
+      FailAt(name_, at, expected(), e.what());
     } catch (const CMemoryException&) {
       Fail(name_, "out of memory");
     } catch (const std::bad_alloc&) {
@@ -233,6 +248,22 @@ class Reader {
   std::string name_;
   CMemFile file_;
   CArchive ar_;
+};
+
+// Keeps every entry in a list of new objects.
+class Collector : public ListVisitor {
+ public:
+  explicit Collector(std::vector<std::unique_ptr<CUAO>>& annotations) : annotations_(annotations) {}
+  CUAO& Target(std::string_view className) override {
+    pending_.reset(NewAnnotation(className));
+    if (pending_ == nullptr) Fail(className, "is not a registered annotation class");
+    return *pending_;
+  }
+  void Complete(size_t, CUAO&) override { annotations_.push_back(std::move(pending_)); }
+
+ private:
+  std::vector<std::unique_ptr<CUAO>>& annotations_;
+  std::unique_ptr<CUAO> pending_;
 };
 
 }  // namespace
@@ -270,15 +301,15 @@ std::vector<std::unique_ptr<CUAO>> DefaultPrototypes(FileVersion version) {
 AnnotationFile ReadAnnotationFile(std::span<const BYTE> bytes, std::string_view name) {
   AnnotationFile file;
   Reader reader(bytes, name);
-  reader.ReadList(file.annotations);
+  Collector collector(file.annotations);
+  reader.ReadList(collector);
   reader.ReadTail(file);
   return file;
 }
 
-void ReadListBlock(std::span<const BYTE> bytes, std::string_view name,
-                   std::vector<std::unique_ptr<CUAO>>& annotations) {
+void ScanListBlock(std::span<const BYTE> bytes, std::string_view name, ListVisitor& visitor) {
   Reader reader(bytes, name);
-  reader.ReadList(annotations);
+  reader.ReadList(visitor);
 }
 
 bool LooksLikeAnnotationFile(std::span<const BYTE> firstBytes) {

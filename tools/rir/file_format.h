@@ -54,9 +54,21 @@ std::vector<std::unique_ptr<CUAO>> DefaultPrototypes(FileVersion version);
 // Reads a whole file; `name` names it in errors.
 AnnotationFile ReadAnnotationFile(std::span<const BYTE> bytes, std::string_view name);
 
-// Reads the list block only, as a search of the file does. Annotations read before a failure
-// are kept in `annotations` when the error is raised.
-void ReadListBlock(std::span<const BYTE> bytes, std::string_view name, std::vector<std::unique_ptr<CUAO>>& annotations);
+// What a list reader does with the entries it reads.
+class ListVisitor {
+ public:
+  virtual ~ListVisitor() = default;
+  // The object the next entry of the class is read into; it stays the visitor's. A visitor
+  // may give the same object again for a later entry: reading an entry sets every field of its
+  // record.
+  virtual CUAO& Target(std::string_view className) = 0;
+  // The entry at `index` (head first) has been read completely into `annotation`.
+  virtual void Complete(size_t index, CUAO& annotation) = 0;
+};
+
+// Reads the list block only, as a search of the file does, entry by entry; a failure is raised
+// after the entries before it were completed.
+void ScanListBlock(std::span<const BYTE> bytes, std::string_view name, ListVisitor& visitor);
 
 // True when the first bytes are those of an annotation file: a count, then the class tag of an
 // annotation class or, for an empty list, a version tag.

@@ -42,19 +42,23 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Appends up to `limit` more bytes of the file (all of it when limit is 0).
+// Appends up to `limit` more bytes of the file (all of it when limit is 0), reading straight
+// into the vector's spare room.
 void ReadInto(int fd, const std::string& path, std::vector<BYTE>& bytes, size_t limit) {
-  BYTE chunk[65536];
   size_t wanted = limit;
   while (limit == 0 || wanted > 0) {
-    size_t ask = limit == 0 ? sizeof chunk : std::min(wanted, sizeof chunk);
-    ssize_t got = ::read(fd, chunk, ask);
+    if (bytes.size() == bytes.capacity()) bytes.reserve(std::max<size_t>(bytes.capacity() * 2, 65536));
+    size_t room = bytes.capacity() - bytes.size();
+    size_t ask = limit == 0 ? room : std::min(wanted, room);
+    size_t at = bytes.size();
+    bytes.resize(at + ask);
+    ssize_t got = ::read(fd, bytes.data() + at, ask);
+    bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail(path, "cannot read: " + Reason(errno));
     }
     if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
     if (limit != 0) wanted -= static_cast<size_t>(got);
   }
 }
@@ -69,13 +73,20 @@ std::optional<std::vector<BYTE>> ReadFileIf(const std::string& path, size_t pref
   if (::fstat(fd.Get(), &info) != 0) Fail(path, "cannot read: " + Reason(errno));
   if (S_ISDIR(info.st_mode)) Fail(path, "is a directory");
   std::vector<BYTE> bytes;
-  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
-  if (accept) {
+  // A small file is read at once and then judged; of a large one only the first bytes are read
+  // before it is judged.
+  constexpr off_t kSmallFile = 1 << 20;
+  bool small = S_ISREG(info.st_mode) && info.st_size <= kSmallFile;
+  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size) + 1);
+  if (accept && !small) {
     ReadInto(fd.Get(), path, bytes, prefixBytes);
     if (!accept(bytes)) return std::nullopt;
     if (bytes.size() < prefixBytes) return bytes;
   }
   ReadInto(fd.Get(), path, bytes, 0);
+  if (accept && small && !accept(std::span<const BYTE>(bytes).first(std::min(bytes.size(), prefixBytes)))) {
+    return std::nullopt;
+  }
   return bytes;
 }
 
