@@ -4,13 +4,12 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/polygon_fill.h"
 #include "platform/gdi/raster.h"
-#include "platform/gdi/scan.h"
+#include "platform/gdi/stroke.h"
 
 using uao::gdi::BrushPattern;
-using uao::gdi::Contour;
 using uao::gdi::DeviceContext;
-using uao::gdi::PointF;
 using uao::gdi::SpanPainter;
 
 namespace {
@@ -24,14 +23,8 @@ std::vector<POINT> ToDevice(DeviceContext& dc, const POINT* points, size_t count
 void FillDevicePolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>& polygons) {
   BrushPattern brush = uao::gdi::ResolveBrush(dc, dc.Brush());
   if (brush.null) return;
-  std::vector<Contour> contours;
-  for (const auto& polygon : polygons) {
-    Contour c;
-    for (const POINT& p : polygon) c.push_back(PointF{static_cast<double>(p.x), static_cast<double>(p.y)});
-    contours.push_back(std::move(c));
-  }
   SpanPainter painter(dc, brush, dc.State().rop2);
-  uao::gdi::FillContours(painter, contours, dc.State().polyFillMode);
+  uao::gdi::FillPolygons(painter, polygons, dc.State().polyFillMode);
 }
 
 void FillDeviceRect(DeviceContext& dc, const BrushPattern& brush, int rop2, const RECT& r) {

@@ -63,17 +63,17 @@ BrushPattern ResolveBrush(const DeviceContext& dc, const BrushObject* brush) {
 }
 
 SpanPainter::SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2)
-    : dc_(dc),
-      surface_(dc.Target()),
+    : surface_(dc.Target()),
+      clips_(dc.ClipRects()),
       brush_(brush),
       rop2_(rop2),
       mask_(surface_ ? surface_->PixelMask() : 0),
       solid_(surface_ ? surface_->Bpp() : 0, brush.pixel),
+      copy_(brush.solid && rop2 == R2_COPYPEN),
       invert_(surface_ ? surface_->Bpp() : 0, mask_) {}
 
 void SpanPainter::Raw(int y, int x0, int x1) {
   Surface& s = *surface_;
-  if (brush_.solid && rop2_ == R2_COPYPEN) return FillPixels(s, y, x0, x1, solid_);
   if (brush_.solid && rop2_ == R2_XORPEN) return XorPixels(s, y, x0, x1, solid_);
   if (rop2_ == R2_NOT && brush_.allOpaque) return XorPixels(s, y, x0, x1, invert_);
   if (rop2_ == R2_NOP) return;
@@ -83,18 +83,25 @@ void SpanPainter::Raw(int y, int x0, int x1) {
   }
 }
 
-void SpanPainter::Span(int y, int x0, int x1) {
-  if (surface_ == nullptr || brush_.null || x0 >= x1) return;
-  for (const RECT& c : dc_.ClipRects()) {
-    if (y < c.top || y >= c.bottom) continue;
-    int a = std::max<int>(x0, c.left), b = std::min<int>(x1, c.right);
-    if (a < b) Raw(y, a, b);
+RECT SpanPainter::Bounds() const {
+  RECT box{0, 0, 0, 0};
+  if (surface_ == nullptr || brush_.null) return box;
+  bool first = true;
+  for (const RECT& c : clips_) {
+    if (first) {
+      box = c;
+      first = false;
+      continue;
+    }
+    box = RECT{std::min(box.left, c.left), std::min(box.top, c.top), std::max(box.right, c.right),
+               std::max(box.bottom, c.bottom)};
   }
+  return box;
 }
 
 void SpanPainter::PixelValue(int x, int y, uint32_t value) {
   if (surface_ == nullptr) return;
-  for (const RECT& c : dc_.ClipRects()) {
+  for (const RECT& c : clips_) {
     if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
       surface_->SetPixel(x, y, ApplyRop2(rop2_, value, surface_->GetPixel(x, y)) & mask_);
       return;

@@ -55,20 +55,36 @@ class SpanPainter {
  public:
   SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2);
   // Pixels [x0, x1) of device row y.
-  void Span(int y, int x0, int x1);
+  void Span(int y, int x0, int x1) {
+    if (surface_ == nullptr || brush_.null || x0 >= x1) return;
+    for (const RECT& c : clips_) {
+      if (y < c.top || y >= c.bottom) continue;
+      const int a = x0 > c.left ? x0 : static_cast<int>(c.left), b = x1 < c.right ? x1 : static_cast<int>(c.right);
+      if (a >= b) continue;
+      if (copy_) {
+        FillPixels(*surface_, y, a, b, solid_);
+      } else {
+        Raw(y, a, b);
+      }
+    }
+  }
   void Pixel(int x, int y) { Span(y, x, x + 1); }
+  // The box of the clip rectangles, empty when nothing can be painted.
+  RECT Bounds() const;
   // A pixel of a given value, for pens and styled gaps.
   void PixelValue(int x, int y, uint32_t value);
 
  private:
   void Raw(int y, int x0, int x1);
 
-  DeviceContext& dc_;
   Surface* surface_;
+  const std::vector<RECT>& clips_;
   const BrushPattern& brush_;
   int rop2_;
   uint32_t mask_;
   RowPattern solid_;
+  // A solid brush in R2_COPYPEN: spans are plain fills.
+  bool copy_;
   RowPattern invert_;
 };
 

@@ -80,12 +80,18 @@ void FillPixels(Surface& s, int y, int x0, int x1, const RowPattern& p) {
     case 8:
       std::memset(row + x0, static_cast<int>(p.pixel & 0xFF), static_cast<size_t>(x1 - x0));
       return;
-    case 24:
-    case 32: {
-      const size_t size = static_cast<size_t>(p.bpp / 8);
-      FillBytes(row + size * static_cast<size_t>(x0), size * static_cast<size_t>(x1 - x0), p.bytes);
+    case 32:
+      // Short spans, as polygons and glyphs make them, are cheaper as single stores.
+      if (x1 - x0 <= 8) {
+        const uint32_t v = p.pixel & 0x00FFFFFF;
+        for (int x = x0; x < x1; ++x) std::memcpy(row + 4 * static_cast<size_t>(x), &v, 4);
+        return;
+      }
+      FillBytes(row + 4 * static_cast<size_t>(x0), 4 * static_cast<size_t>(x1 - x0), p.bytes);
       return;
-    }
+    case 24:
+      FillBytes(row + 3 * static_cast<size_t>(x0), 3 * static_cast<size_t>(x1 - x0), p.bytes);
+      return;
     default:
       PackedSpan(row, p.bpp, x0, x1, p.pixel, false);
   }

@@ -1,15 +1,12 @@
-#include "platform/gdi/scan.h"
+#include "platform/gdi/stroke.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gdi/polygon_fill.h"
+
 namespace uao::gdi {
 namespace {
-
-struct Edge {
-  double x0, y0, x1, y1;
-  int dir;
-};
 
 double SignedArea(const Contour& c) {
   double a = 0;
@@ -25,14 +22,40 @@ void Orient(Contour& c) {
   if (SignedArea(c) < 0) std::reverse(c.begin(), c.end());
 }
 
+// A polygon of at least 8 vertices round the centre; the directions of the last vertex count
+// asked for are kept, since a stroke asks for the same circle at every joint.
 Contour Circle(PointF c, double r) {
-  int n = std::max(8, static_cast<int>(std::ceil(r * 2.0)) * 2);
-  Contour out;
-  for (int i = 0; i < n; ++i) {
-    double a = 2.0 * M_PI * i / n;
-    out.push_back(PointF{c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  const size_t n = static_cast<size_t>(std::max(8, static_cast<int>(std::ceil(r * 2.0)) * 2));
+  thread_local std::vector<PointF> directions;
+  if (directions.size() != n) {
+    directions.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const double a = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+      directions[i] = PointF{std::cos(a), std::sin(a)};
+    }
   }
+  Contour out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
   return out;
+}
+
+// Raster operations that give the same result when applied twice, for which overlapping pieces
+// of a stroke may each be filled on their own.
+bool Idempotent(int rop2) {
+  switch (rop2) {
+    case R2_BLACK:
+    case R2_WHITE:
+    case R2_NOP:
+    case R2_COPYPEN:
+    case R2_NOTCOPYPEN:
+    case R2_MASKPEN:
+    case R2_MERGEPEN:
+    case R2_MASKNOTPEN:
+    case R2_MERGENOTPEN:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Dash lengths of the cosmetic styles in pixels; on and off alternate, starting with on.
@@ -199,48 +222,6 @@ std::vector<std::vector<PointF>> Dashes(const std::vector<PointF>& pts, const st
 
 }  // namespace
 
-void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, int fill_mode) {
-  std::vector<Edge> edges;
-  double top = 1e300, bottom = -1e300;
-  for (const Contour& c : contours) {
-    for (size_t i = 0; i < c.size(); ++i) {
-      PointF p = c[i], q = c[(i + 1) % c.size()];
-      if (p.y == q.y) continue;
-      int dir = q.y > p.y ? 1 : -1;
-      if (dir < 0) std::swap(p, q);
-      edges.push_back(Edge{p.x, p.y, q.x, q.y, dir});
-      top = std::min(top, p.y);
-      bottom = std::max(bottom, q.y);
-    }
-  }
-  if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  int y_first = static_cast<int>(std::ceil(top - 0.5)), y_last = static_cast<int>(std::ceil(bottom - 0.5));
-  std::vector<const Edge*> active;
-  std::vector<std::pair<double, int>> xs;
-  size_t next = 0;
-  for (int y = y_first; y < y_last; ++y) {
-    double yc = y + 0.5;
-    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->y1 <= yc; }),
-                 active.end());
-    xs.clear();
-    for (const Edge* e : active) {
-      if (e->y0 > yc) continue;
-      xs.emplace_back(e->x0 + (e->x1 - e->x0) * (yc - e->y0) / (e->y1 - e->y0), e->dir);
-    }
-    std::sort(xs.begin(), xs.end());
-    int winding = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-      winding += fill_mode == WINDING ? xs[i].second : 1;
-      bool inside = fill_mode == WINDING ? winding != 0 : (winding & 1) != 0;
-      if (!inside) continue;
-      int x0 = static_cast<int>(std::ceil(xs[i].first - 0.5)), x1 = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
-      painter.Span(y, x0, x1);
-    }
-  }
-}
-
 void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool closed) {
   const PenObject* pen = dc.Pen();
   if (pen == nullptr || pen->Style() == PS_NULL || points.size() < 2 || dc.Target() == nullptr) return;
@@ -284,7 +265,13 @@ void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool cl
   } else {
     WideStroke(pts, closed, width, cap, join, contours);
   }
-  FillContours(painter, contours, WINDING);
+  // Every piece is convex and turns the same way, so a pixel is in the stroke when it is in
+  // some piece; modes that cannot paint a pixel twice take the pieces' union in one pass.
+  if (Idempotent(st.rop2)) {
+    FillEachContour(painter, contours);
+  } else {
+    FillContours(painter, contours, WINDING);
+  }
 }
 
 }  // namespace uao::gdi
