@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/headless.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/user/controls/controls.h"
@@ -119,6 +120,27 @@ class ControlTest : public ::testing::Test {
     for (HFONT font : fonts_) DeleteObject(font);
     SetKeyboardState(std::vector<BYTE>(256, 0).data());
     Drain();
+  }
+
+  // Runs the thread's message loop until the script has run out and nothing waits for input.
+  static void Run() {
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+
+  static COLORREF PixelAt(HWND hwnd, int x, int y) { return uao::display::HeadlessDriver::PixelAt(hwnd, x, y); }
+
+  static int CountColour(HWND hwnd, COLORREF colour, RECT area) {
+    int count = 0;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+      for (LONG x = area.left; x < area.right; ++x) {
+        if (PixelAt(hwnd, x, y) == colour) ++count;
+      }
+    }
+    return count;
   }
 
   // Takes every waiting message, painting included, without waiting.

@@ -349,23 +349,6 @@ TEST_F(EditTest, DialogCodeAsksForReturnOnlyWithWantReturn) {
   EXPECT_NE(plainCode & DLGC_WANTCHARS, 0u);
 }
 
-// Pixels of a window's client area as the screen shows it.
-COLORREF PixelAt(HWND hwnd, int x, int y) {
-  const auto surface = uao::user::CaptureClient(hwnd);
-  return uao::gdi::RgbToColor(surface->GetPixel(x, y) & 0xFFFFFF);
-}
-
-int CountColour(HWND hwnd, COLORREF colour, RECT area) {
-  const auto surface = uao::user::CaptureClient(hwnd);
-  int count = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      if (uao::gdi::RgbToColor(surface->GetPixel(x, y) & 0xFFFFFF) == colour) ++count;
-    }
-  }
-  return count;
-}
-
 TEST_F(EditTest, PaintsWithTheBrushAndTextColourOfTheParent) {
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   Log().colourBrush = red;
