@@ -40,6 +40,9 @@ struct BmpCase {
   Rows pixels;    // from the top
 };
 
+// A case prints as its name; its bytes would say nothing.
+void PrintTo(const BmpCase& c, std::ostream* os) { *os << c.name; }
+
 class BmpReader : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpReader, DecodesToPlainBottomUpPixels) {
@@ -145,6 +148,8 @@ struct BadBmp {
   std::function<ByteString()> file;
   const char* reason;
 };
+
+void PrintTo(const BadBmp& c, std::ostream* os) { *os << c.name; }
 
 class BmpReaderRefuses : public ::testing::TestWithParam<BadBmp> {};
 

@@ -45,6 +45,9 @@ struct BrokenRule {
   const char* reason;
 };
 
+// A case prints as its name; its bytes would say nothing.
+void PrintTo(const BrokenRule& c, std::ostream* os) { *os << c.name; }
+
 class ValidateDibRejects : public ::testing::TestWithParam<BrokenRule> {};
 
 TEST_P(ValidateDibRejects, EachBrokenRuleWithItsReason) {

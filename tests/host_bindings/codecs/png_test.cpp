@@ -71,6 +71,9 @@ struct PngCase {
   Rows pixels;
 };
 
+// A case prints as its name; its bytes would say nothing.
+void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
+
 class PngReader : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(PngReader, DecodesEveryColourType) {

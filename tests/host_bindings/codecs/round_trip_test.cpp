@@ -51,6 +51,9 @@ struct RoundTrip {
   BmpSpec spec;
 };
 
+// A case prints as its name; its bytes would say nothing.
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class LosslessRoundTrip : public ::testing::TestWithParam<std::tuple<RoundTrip, ImageFormat>> {};
 
 TEST_P(LosslessRoundTrip, KeepsPixelsAndResolution) {

@@ -2,7 +2,9 @@
 // inputs/README.md); the expected pixels are those of the netpbm files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "host_bindings/codecs/image_io.h"
 #include "tests/host_bindings/codecs/test_support.h"
@@ -43,6 +45,9 @@ struct BilevelInput {
   size_t rows;
 };
 
+// A case prints as its name; its bytes would say nothing.
+void PrintTo(const BilevelInput& c, std::ostream* os) { *os << c.name; }
+
 class BilevelTiff : public ::testing::TestWithParam<BilevelInput> {};
 
 TEST_P(BilevelTiff, ReadsOneBitWithWhiteAsOne) {
@@ -66,7 +71,15 @@ TEST_P(BilevelTiff, ReadsOneBitWithWhiteAsOne) {
 // tiffdither leaves out the last row of this picture (see inputs/README.md).
 INSTANTIATE_TEST_SUITE_P(Inputs, BilevelTiff,
                          ::testing::Values(BilevelInput{"bars_g4.tif", 3}, BilevelInput{"bars_g3.tif", 3},
-                                           BilevelInput{"bars_minisblack_lsb.tif", 2}));
+                                           BilevelInput{"bars_minisblack_lsb.tif", 2}),
+                         [](const ::testing::TestParamInfo<BilevelInput>& info) {
+                           // A test name takes letters, digits and underscores only.
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST(TiffReader, TakesTheResolutionInDotsPerInch) {
   std::string why;

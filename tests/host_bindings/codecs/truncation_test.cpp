@@ -48,6 +48,9 @@ const Sample kSamples[] = {
     {"Jpeg", [] { return testing::ReadInput("grey.jpg"); }},
 };
 
+// A case prints as its name; its bytes would say nothing.
+void PrintTo(const Sample& c, std::ostream* os) { *os << c.name; }
+
 class Truncation : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(Truncation, EveryPrefixIsRefused) {
