@@ -96,6 +96,11 @@ class CUAODoc : public CObject {
   void OnNewTextStamp();
   void OnNewBmpStamp();
 
+  // Copies the annotation into the prototype of its kind with that kind's assignment (marks,
+  // sticky notes, texts, lines, strokes, text stamps). Only an annotation whose iType and
+  // exact class agree is copied; anything else changes nothing.
+  void SetDefaultProperty(CUAO* p);
+
   // Memory blocks of annotations: global memory (moveable, shareable) holding a list block.
   // Blocks made here are the caller's; blocks read here stay the caller's and untouched.
   // No operation reports a failure: a block that cannot be read yields the annotations

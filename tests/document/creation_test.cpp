@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "document/doc.h"
@@ -336,6 +337,63 @@ TEST(PrototypeTest, ReadingAFileKeepsTheActivePrototype) {
   uao::document::testing::SerializeFrom(doc, file);
   EXPECT_EQ(doc.pActiveRir, &doc.rirTextStamp);
   EXPECT_STREQ(doc.rirTextStamp.strRawText, "from the file");
+}
+
+TEST(PrototypeTest, SetDefaultPropertyCopiesOnlyWhenKindCodeAndClassAgree) {
+  CUAODoc doc;
+  CUAOLine line;
+  line.crColor = 0x123456;
+  line.iArrowStyle = 3;
+  doc.SetDefaultProperty(&line);
+  EXPECT_EQ(doc.rirLine.crColor, 0x123456u);
+  // The line's assignment does not carry the arrow style.
+  EXPECT_EQ(doc.rirLine.iArrowStyle, 0);
+
+  CUAOSticker sticker;
+  sticker.strText = "default text";
+  doc.SetDefaultProperty(&sticker);
+  EXPECT_STREQ(doc.rirSticker.strText, "default text");
+
+  struct Case {
+    const char* name;
+    std::function<CUAO*()> make;
+  };
+  const Case ignored[] = {
+      {"highlight", [] { return new CUAOTextHighlight; }},
+      {"bookmark", [] { return new CUAOBookMark; }},
+      {"bitmap stamp", [] { return new CUAOBmpStamp; }},
+      {"masked stamp", [] { return new CUAOBmpStampWithMask; }},
+      // A stamp whose kind code was set to the mark's is no mark.
+      {"stamp posing as a mark",
+       [] {
+         auto* stamp = new CUAOBmpStampWithMask;
+         stamp->iType = 1;
+         return stamp;
+       }},
+      {"base object posing as a stroke",
+       [] {
+         auto* base = new CUAO;
+         base->iType = 5;
+         return base;
+       }},
+      {"copy-constructed mark (kind code 0)",
+       [] {
+         CUAOMark mark;
+         return new CUAOMark(mark);
+       }},
+  };
+  const auto before = uao::document::testing::StoredFile(doc);
+  for (const Case& c : ignored) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CUAO> annotation(c.make());
+    annotation->crColor = 0x00ABCDEF;
+    doc.SetDefaultProperty(annotation.get());
+    EXPECT_EQ(uao::document::testing::StoredFile(doc), before);
+  }
+  doc.SetDefaultProperty(nullptr);
+  // The prototype itself may come back.
+  doc.SetDefaultProperty(&doc.rirStroke);
+  EXPECT_EQ(uao::document::testing::StoredFile(doc), before);
 }
 
 }  // namespace
