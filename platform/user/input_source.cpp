@@ -1,5 +1,7 @@
 #include "platform/user/input_source.h"
 
+#include "platform/user/queue_internal.h"
+
 namespace uao::user {
 namespace {
 
@@ -17,6 +19,7 @@ InputSource* g_source = &g_noInput;
 InputSource* SetInputSource(InputSource* source) {
   InputSource* previous = g_source;
   g_source = source != nullptr ? source : &g_noInput;
+  detail::ResetIdleFetches();
   return previous == &g_noInput ? nullptr : previous;
 }
 

@@ -126,6 +126,8 @@ bool IsFilterValid(HWND hWnd) {
 
 }  // namespace
 
+void ResetIdleFetches() { ThisQueue().idleFetches = 0; }
+
 void PurgeMessages(HWND hWnd) {
   Queue& queue = ThisQueue();
   const auto ofWindow = [hWnd](const MSG& m) { return m.hwnd == hWnd; };
@@ -174,7 +176,12 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
   for (;;) {
     if (uao::user::detail::Take(filter, true, *lpMsg)) return lpMsg->message == WM_QUIT ? 0 : 1;
     if (uao::user::CurrentInputSource().Wait()) continue;
-    if (uao::user::EndModalStateForNoInput()) continue;
+    if (uao::user::EndModalStateForNoInput()) {
+      // Handed back at once, so that the loop asking sees the state it was in has ended
+      // before the next one out is ended too.
+      PostMessageA(nullptr, WM_NULL, 0, 0);
+      continue;
+    }
     if (++queue.idleFetches > uao::user::detail::IdleFetchLimit()) {
       const int fetches = std::exchange(queue.idleFetches, 0);
       throw uao::user::WatchdogError("message loop still waiting for input after it ran out (" +

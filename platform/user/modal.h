@@ -4,8 +4,10 @@
 // more (a headless script that ran out, or no driver at all), the queue ends the modal
 // state that waits for it, innermost first: a window holding the mouse capture gets
 // WM_CANCELMODE (and loses the capture even if it does not let it go), else the innermost
-// modal loop scope still running is cancelled once. Only when nothing is left to end does
-// GetMessageA return 0 with WM_QUIT. A loop that keeps asking after that is stuck: after
+// modal loop scope still running is cancelled once; either way GetMessageA then hands back
+// a WM_NULL of no window, so that the loop asking finds out that its state ended before the
+// next one out is ended. Only when nothing is left to end does GetMessageA return 0 with
+// WM_QUIT. A loop that keeps asking after that is stuck: after
 // the idle fetch limit, the watchdog throws WatchdogError out of GetMessageA, so a test
 // fails instead of hanging. The count starts again with every message taken.
 #pragma once
