@@ -27,9 +27,9 @@ Scratch& TheScratch() {
   return scratch;
 }
 
-void AddEdges(std::vector<Edge>& edges, const Contour& c) {
-  for (size_t i = 0; i < c.size(); ++i) {
-    PointF p = c[i], q = c[(i + 1) % c.size()];
+void AddEdges(std::vector<Edge>& edges, const PointF* points, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    PointF p = points[i], q = points[(i + 1) % count];
     if (p.y == q.y) continue;
     const int dir = q.y > p.y ? 1 : -1;
     if (dir < 0) std::swap(p, q);
@@ -69,6 +69,37 @@ void FillEdges(SpanPainter& painter, Scratch& s, int fill_mode) {
       const int x0 = static_cast<int>(std::ceil(s.xs[i].first - 0.5));
       const int x1 = static_cast<int>(std::ceil(s.xs[i + 1].first - 0.5));
       painter.Span(y, x0, x1);
+    }
+  }
+}
+
+// The pieces of a stroke have few edges: their rows are scanned over every edge with the
+// crossings in a small array, the same crossings and spans as FillEdges finds.
+constexpr size_t kSmall = 16;
+
+void FillSmall(SpanPainter& painter, const std::vector<Edge>& edges, const RECT& bounds) {
+  if (edges.empty()) return;
+  double top = edges[0].y0, bottom = edges[0].y1;
+  for (const Edge& e : edges) {
+    top = std::min(top, e.y0);
+    bottom = std::max(bottom, e.y1);
+  }
+  const int y_first = std::max<int>(static_cast<int>(std::ceil(top - 0.5)), bounds.top);
+  const int y_last = std::min<int>(static_cast<int>(std::ceil(bottom - 0.5)), bounds.bottom);
+  std::pair<double, int> xs[kSmall];
+  for (int y = y_first; y < y_last; ++y) {
+    const double yc = y + 0.5;
+    size_t n = 0;
+    for (const Edge& e : edges)
+      if (e.y0 <= yc && yc < e.y1) xs[n++] = {e.x0 + (e.x1 - e.x0) * (yc - e.y0) / (e.y1 - e.y0), e.dir};
+    for (size_t i = 1; i < n; ++i)
+      for (size_t k = i; k > 0 && xs[k] < xs[k - 1]; --k) std::swap(xs[k], xs[k - 1]);
+    int winding = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+      winding += xs[i].second;
+      if (winding == 0) continue;
+      painter.Span(y, static_cast<int>(std::ceil(xs[i].first - 0.5)),
+                   static_cast<int>(std::ceil(xs[i + 1].first - 0.5)));
     }
   }
 }
@@ -124,15 +155,17 @@ constexpr LONG kExactLimit = 1 << 28;
 void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, int fill_mode) {
   Scratch& s = TheScratch();
   s.edges.clear();
-  for (const Contour& c : contours) AddEdges(s.edges, c);
+  for (const Contour& c : contours) AddEdges(s.edges, c.data(), c.size());
   FillEdges(painter, s, fill_mode);
 }
 
-void FillEachContour(SpanPainter& painter, const std::vector<Contour>& contours) {
+void FillOutline(SpanPainter& painter, const PointF* points, size_t count) {
   Scratch& s = TheScratch();
-  for (const Contour& c : contours) {
-    s.edges.clear();
-    AddEdges(s.edges, c);
+  s.edges.clear();
+  AddEdges(s.edges, points, count);
+  if (s.edges.size() <= kSmall) {
+    FillSmall(painter, s.edges, painter.Bounds());
+  } else {
     FillEdges(painter, s, WINDING);
   }
 }

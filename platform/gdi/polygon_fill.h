@@ -18,10 +18,10 @@ using Contour = std::vector<PointF>;
 // Outlines with fractional vertices (the outlines of wide pens).
 void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, int fill_mode);
 
-// Each outline filled on its own. For convex outlines of one orientation this paints the
-// pixels of their union under WINDING, each pixel once per outline that holds it, so it is
-// the union only for raster operations that give the same result when repeated.
-void FillEachContour(SpanPainter& painter, const std::vector<Contour>& contours);
+// One outline under WINDING. Convex outlines of one orientation filled one by one paint the
+// pixels of their union, each pixel once per outline that holds it: the union only for raster
+// operations that give the same result when repeated.
+void FillOutline(SpanPainter& painter, const PointF* points, size_t count);
 
 // Polygons with whole-pixel vertices, in exact integer arithmetic: the same pixels as
 // FillContours of the same points, without a division per edge and row.

@@ -70,7 +70,8 @@ SpanPainter::SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2)
       mask_(surface_ ? surface_->PixelMask() : 0),
       solid_(surface_ ? surface_->Bpp() : 0, brush.pixel),
       copy_(brush.solid && rop2 == R2_COPYPEN),
-      invert_(surface_ ? surface_->Bpp() : 0, mask_) {}
+      invert_(surface_ ? surface_->Bpp() : 0, mask_),
+      bounds_(BoxOfClips()) {}
 
 void SpanPainter::Raw(int y, int x0, int x1) {
   Surface& s = *surface_;
@@ -83,7 +84,7 @@ void SpanPainter::Raw(int y, int x0, int x1) {
   }
 }
 
-RECT SpanPainter::Bounds() const {
+RECT SpanPainter::BoxOfClips() const {
   RECT box{0, 0, 0, 0};
   if (surface_ == nullptr || brush_.null) return box;
   bool first = true;

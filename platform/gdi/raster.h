@@ -70,12 +70,13 @@ class SpanPainter {
   }
   void Pixel(int x, int y) { Span(y, x, x + 1); }
   // The box of the clip rectangles, empty when nothing can be painted.
-  RECT Bounds() const;
+  const RECT& Bounds() const { return bounds_; }
   // A pixel of a given value, for pens and styled gaps.
   void PixelValue(int x, int y, uint32_t value);
 
  private:
   void Raw(int y, int x0, int x1);
+  RECT BoxOfClips() const;
 
   Surface* surface_;
   const std::vector<RECT>& clips_;
@@ -86,6 +87,7 @@ class SpanPainter {
   // A solid brush in R2_COPYPEN: spans are plain fills.
   bool copy_;
   RowPattern invert_;
+  RECT bounds_;
 };
 
 // Applies a ternary raster operation with a brush (no source) to a device rectangle, clipped.

@@ -73,7 +73,7 @@ RowPattern::RowPattern(int depth, uint32_t value) : bpp(depth), pixel(value), by
   for (size_t i = 0; i < sizeof bytes; i += size) std::memcpy(bytes + i, one, size);
 }
 
-void FillPixels(Surface& s, int y, int x0, int x1, const RowPattern& p) {
+void FillPixelRun(Surface& s, int y, int x0, int x1, const RowPattern& p) {
   if (x0 >= x1) return;
   uint8_t* row = s.Row(y);
   switch (p.bpp) {
@@ -81,12 +81,6 @@ void FillPixels(Surface& s, int y, int x0, int x1, const RowPattern& p) {
       std::memset(row + x0, static_cast<int>(p.pixel & 0xFF), static_cast<size_t>(x1 - x0));
       return;
     case 32:
-      // Short spans, as polygons and glyphs make them, are cheaper as single stores.
-      if (x1 - x0 <= 8) {
-        const uint32_t v = p.pixel & 0x00FFFFFF;
-        for (int x = x0; x < x1; ++x) std::memcpy(row + 4 * static_cast<size_t>(x), &v, 4);
-        return;
-      }
       FillBytes(row + 4 * static_cast<size_t>(x0), 4 * static_cast<size_t>(x1 - x0), p.bytes);
       return;
     case 24:

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gdi/surface.h"
 
@@ -19,7 +20,23 @@ struct RowPattern {
 };
 
 // Pixels [x0, x1) of row y set to the pattern's pixel, or XORed with it; every depth.
-void FillPixels(Surface& s, int y, int x0, int x1, const RowPattern& p);
+void FillPixelRun(Surface& s, int y, int x0, int x1, const RowPattern& p);
+// Short spans of whole bytes, as glyphs and strokes make them, are stored here directly.
+inline void FillPixels(Surface& s, int y, int x0, int x1, const RowPattern& p) {
+  if (x1 - x0 <= 8 && x0 < x1) {
+    if (p.bpp == 32) {
+      uint8_t* out = s.Row(y) + 4 * static_cast<size_t>(x0);
+      for (int x = x0; x < x1; ++x, out += 4) std::memcpy(out, p.bytes, 4);
+      return;
+    }
+    if (p.bpp == 8) {
+      uint8_t* out = s.Row(y);
+      for (int x = x0; x < x1; ++x) out[x] = p.bytes[0];
+      return;
+    }
+  }
+  FillPixelRun(s, y, x0, x1, p);
+}
 void XorPixels(Surface& s, int y, int x0, int x1, const RowPattern& p);
 
 // Byte-wise combinations of a source row into a destination row of the same format (at 8 bits

@@ -8,25 +8,41 @@
 namespace uao::gdi {
 namespace {
 
-double SignedArea(const Contour& c) {
-  double a = 0;
-  for (size_t i = 0; i < c.size(); ++i) {
-    const PointF &p = c[i], &q = c[(i + 1) % c.size()];
-    a += p.x * q.y - q.x * p.y;
-  }
-  return a;
-}
+// Where the convex pieces of a stroke go, each turned the same way so that the winding rule
+// fills their union: straight to the painter when the raster operation lets every piece be
+// filled on its own, else kept and filled together at the end.
+class Pieces {
+ public:
+  Pieces(SpanPainter& painter, bool each) : painter_(painter), each_(each) {}
 
-// Same orientation for every piece, so the winding rule fills their union.
-void Orient(Contour& c) {
-  if (SignedArea(c) < 0) std::reverse(c.begin(), c.end());
-}
+  void Add(PointF* points, size_t n) {
+    double area = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const PointF &p = points[i], &q = points[(i + 1) % n];
+      area += p.x * q.y - q.x * p.y;
+    }
+    if (area < 0) std::reverse(points, points + n);
+    if (each_) {
+      FillOutline(painter_, points, n);
+    } else {
+      kept_.emplace_back(points, points + n);
+    }
+  }
+  void Finish() {
+    if (!each_) FillContours(painter_, kept_, WINDING);
+  }
+
+ private:
+  SpanPainter& painter_;
+  bool each_;
+  std::vector<Contour> kept_;
+};
 
 // A polygon of at least 8 vertices round the centre; the directions of the last vertex count
 // asked for are kept, since a stroke asks for the same circle at every joint.
-Contour Circle(PointF c, double r) {
+void AddCircle(Pieces& out, PointF c, double r) {
   const size_t n = static_cast<size_t>(std::max(8, static_cast<int>(std::ceil(r * 2.0)) * 2));
-  thread_local std::vector<PointF> directions;
+  thread_local std::vector<PointF> directions, points;
   if (directions.size() != n) {
     directions.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -34,9 +50,9 @@ Contour Circle(PointF c, double r) {
       directions[i] = PointF{std::cos(a), std::sin(a)};
     }
   }
-  Contour out(n);
-  for (size_t i = 0; i < n; ++i) out[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
-  return out;
+  points.resize(n);
+  for (size_t i = 0; i < n; ++i) points[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
+  out.Add(points.data(), n);
 }
 
 // Raster operations that give the same result when applied twice, for which overlapping pieces
@@ -128,34 +144,32 @@ void CosmeticLine(DeviceContext& dc, SpanPainter& painter, POINT a, POINT b, uin
   }
 }
 
-void AddSegment(std::vector<Contour>& out, PointF p, PointF q, double hw, bool square_start, bool square_end) {
+void AddSegment(Pieces& out, PointF p, PointF q, double hw, bool square_start, bool square_end) {
   double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
   if (len == 0) return;
   double ux = dx / len, uy = dy / len;
   if (square_start) p = PointF{p.x - ux * hw, p.y - uy * hw};
   if (square_end) q = PointF{q.x + ux * hw, q.y + uy * hw};
   double nx = -uy * hw, ny = ux * hw;
-  Contour c{{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
-  Orient(c);
-  out.push_back(std::move(c));
+  PointF c[4] = {{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
+  out.Add(c, 4);
 }
 
-void AddJoin(std::vector<Contour>& out, PointF a, PointF v, PointF b, double hw, DWORD join) {
+void AddJoin(Pieces& out, PointF a, PointF v, PointF b, double hw, DWORD join) {
   double d1x = v.x - a.x, d1y = v.y - a.y, d2x = b.x - v.x, d2y = b.y - v.y;
-  double l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
-  if (l1 == 0 || l2 == 0) return;
+  if ((d1x == 0 && d1y == 0) || (d2x == 0 && d2y == 0)) return;
   if (join == PS_JOIN_ROUND) {
-    Contour c = Circle(v, hw);
-    Orient(c);
-    out.push_back(std::move(c));
+    AddCircle(out, v, hw);
     return;
   }
+  double l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
   double n1x = -d1y / l1 * hw, n1y = d1x / l1 * hw, n2x = -d2y / l2 * hw, n2y = d2x / l2 * hw;
   // The outer side of the turn is where the two offset edges separate.
   double cross = d1x * d2y - d1y * d2x;
   double s = cross > 0 ? -1 : 1;
   PointF o1{v.x + s * n1x, v.y + s * n1y}, o2{v.x + s * n2x, v.y + s * n2y};
-  Contour c{v, o1, o2};
+  PointF c[4] = {v, o1, o2, {}};
+  size_t count = 3;
   if (join == PS_JOIN_MITER) {
     double cos_half = std::sqrt(std::max(0.0, (1 + (d1x * d2x + d1y * d2y) / (l1 * l2)) / 2));
     // Miters longer than ten half-widths become bevels, the platform's default miter limit.
@@ -163,31 +177,29 @@ void AddJoin(std::vector<Contour>& out, PointF a, PointF v, PointF b, double hw,
       double mx = (o1.x + o2.x) / 2 - v.x, my = (o1.y + o2.y) / 2 - v.y, ml = std::hypot(mx, my);
       if (ml > 0) {
         double reach = hw / cos_half;
-        c = Contour{v, o1, PointF{v.x + mx / ml * reach, v.y + my / ml * reach}, o2};
+        c[2] = PointF{v.x + mx / ml * reach, v.y + my / ml * reach};
+        c[3] = o2;
+        count = 4;
       }
     }
   }
-  Orient(c);
-  out.push_back(std::move(c));
+  out.Add(c, count);
 }
 
-void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD cap, DWORD join,
-                std::vector<Contour>& out) {
+void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD cap, DWORD join, Pieces& out) {
   double hw = width / 2;
   size_t n = pts.size();
   size_t segments = closed ? n : n - 1;
+  // Each segment is followed by the join at its end, so that pieces filled one by one touch
+  // the pixels of one place while they are still in the cache.
   for (size_t i = 0; i < segments; ++i) {
     bool first = !closed && i == 0, last = !closed && i + 1 == segments;
     AddSegment(out, pts[i], pts[(i + 1) % n], hw, first && cap == PS_ENDCAP_SQUARE, last && cap == PS_ENDCAP_SQUARE);
+    const size_t v = (i + 1) % n;
+    if (closed || !last) AddJoin(out, pts[i], pts[v], pts[(v + 1) % n], hw, join);
   }
-  for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
-    AddJoin(out, pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], hw, join);
   if (!closed && cap == PS_ENDCAP_ROUND) {
-    for (PointF p : {pts.front(), pts.back()}) {
-      Contour c = Circle(p, hw);
-      Orient(c);
-      out.push_back(std::move(c));
-    }
+    for (PointF p : {pts.front(), pts.back()}) AddCircle(out, p, hw);
   }
 }
 
@@ -252,10 +264,12 @@ void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool cl
     if (pts.empty() || pts.back().x != f.x || pts.back().y != f.y) pts.push_back(f);
   }
   if (closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
-  std::vector<Contour> contours;
+  // Every piece is convex and turns the same way, so a pixel is in the stroke when it is in
+  // some piece; modes that cannot paint a pixel twice take the pieces' union in one pass.
+  Pieces contours(painter, Idempotent(st.rop2));
   const std::vector<int>& dashes = pen->Geometric() ? GeometricDashes(pen->Style()) : GeometricDashes(PS_SOLID);
   if (pts.size() == 1) {
-    if (cap == PS_ENDCAP_ROUND) contours.push_back(Circle(pts[0], width / 2.0));
+    if (cap == PS_ENDCAP_ROUND) AddCircle(contours, pts[0], width / 2.0);
   } else if (!dashes.empty()) {
     if (closed) pts.push_back(pts.front());
     std::vector<double> lengths;
@@ -265,13 +279,7 @@ void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool cl
   } else {
     WideStroke(pts, closed, width, cap, join, contours);
   }
-  // Every piece is convex and turns the same way, so a pixel is in the stroke when it is in
-  // some piece; modes that cannot paint a pixel twice take the pieces' union in one pass.
-  if (Idempotent(st.rop2)) {
-    FillEachContour(painter, contours);
-  } else {
-    FillContours(painter, contours, WINDING);
-  }
+  contours.Finish();
 }
 
 }  // namespace uao::gdi
