@@ -5,6 +5,7 @@
 // texts, a line, a mark, a stroke of 20 points and a text stamp; one file in 100 holds the
 // text searched for. The files are made once per run in a temporary directory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -85,6 +86,16 @@ class Corpus {
   size_t bytes_ = 0;
 };
 
+// CPU time of every thread of the process, in microseconds. On a shared machine the wall time
+// of many workers depends on the cores left free; the CPU time per file shows whether the work
+// itself grows with the number of workers (contention) or stays the same.
+double ProcessCpuMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto micros = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+  return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
 Corpus& TheCorpus() {
   static Corpus corpus;
   return corpus;
@@ -93,6 +104,7 @@ Corpus& TheCorpus() {
 void BM_RirFind(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   size_t found = 0;
+  double cpuStart = ProcessCpuMicroseconds();
   for (auto _ : state) {
     std::vector<uao::rir::SearchResult> results =
         uao::rir::SearchFiles(corpus.Items(), kNeedle, true, static_cast<unsigned>(state.range(0)));
@@ -100,6 +112,8 @@ void BM_RirFind(benchmark::State& state) {
     for (const auto& r : results) found += r.matches.empty() ? 0 : 1;
     benchmark::DoNotOptimize(found);
   }
+  state.counters["cpu_us_per_file"] =
+      (ProcessCpuMicroseconds() - cpuStart) / static_cast<double>(state.iterations() * kFiles);
   if (found != kFiles / 100) state.SkipWithError("wrong number of files found");
   state.SetItemsProcessed(state.iterations() * kFiles);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.Bytes()));
@@ -109,6 +123,7 @@ void BM_RirFind(benchmark::State& state) {
 void BM_PlainReadAndScan(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   const auto& items = corpus.Items();
+  double cpuStart = ProcessCpuMicroseconds();
   for (auto _ : state) {
     std::atomic<size_t> next{0};
     std::atomic<size_t> found{0};
@@ -124,6 +139,8 @@ void BM_PlainReadAndScan(benchmark::State& state) {
     for (std::thread& t : threads) t.join();
     benchmark::DoNotOptimize(found.load());
   }
+  state.counters["cpu_us_per_file"] =
+      (ProcessCpuMicroseconds() - cpuStart) / static_cast<double>(state.iterations() * kFiles);
   state.SetItemsProcessed(state.iterations() * kFiles);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.Bytes()));
 }
