@@ -1,5 +1,6 @@
 // The class library's device context wrapper. Output goes to m_hDC; attributes and mapping
-// conversions are read from m_hAttribDC, and mapping changes go to both.
+// conversions are read from m_hAttribDC, and mapping changes go to both. CClientDC and
+// CPaintDC hold a window's DCs for their lifetime.
 #pragma once
 
 #include "platform/afx/font.h"
@@ -8,6 +9,7 @@
 #include "platform/afx/object.h"
 #include "platform/afx/string.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/paint.h"
 #include "platform/win/gdi_constants.h"
 #include "platform/win/types.h"
 
@@ -172,4 +174,35 @@ class CDC : public CObject {
 
  private:
   HGDIOBJ Select(CGdiObject* object) { return SelectObject(object ? object->m_hObject : nullptr); }
+};
+
+class CWnd;
+
+// A DC of the window's client area (GetDC) from construction to destruction, given back with
+// ReleaseDC; a null window gives the screen's information DC. For a window that is gone the
+// handle is null and the DC draws nothing.
+class CClientDC : public CDC {
+  DECLARE_DYNAMIC(CClientDC)
+
+ public:
+  explicit CClientDC(CWnd* pWnd);
+  ~CClientDC() override;
+
+ protected:
+  HWND m_hWnd;
+};
+
+// The DC of a WM_PAINT: BeginPaint at construction, EndPaint at destruction; m_ps holds what
+// BeginPaint filled in.
+class CPaintDC : public CDC {
+  DECLARE_DYNAMIC(CPaintDC)
+
+ public:
+  explicit CPaintDC(CWnd* pWnd);
+  ~CPaintDC() override;
+
+  PAINTSTRUCT m_ps;
+
+ protected:
+  HWND m_hWnd;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/afx/wnd.h"
 #include "platform/gdi/gdi_object.h"
 
 namespace {
@@ -156,6 +157,42 @@ TEST(GdiResources, MaskDrawingLeavesNoObjectAlive) {
   EXPECT_EQ(uao::gdi::LiveObjectCount(), live + 1);
   DeleteObject(forgotten);
   EXPECT_EQ(uao::gdi::LiveObjectCount(), live);
+}
+
+// A client DC draws on the window and goes back at destruction; a paint DC takes the update
+// region and validates it.
+TEST(WindowDcTest, ClientAndPaintDcsHoldTheWindowsDcForTheirLifetime) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 20, 10}, nullptr, 0));
+  const size_t live = uao::gdi::LiveObjectCount();
+  {
+    CClientDC dc(&wnd);
+    ASSERT_NE(dc.GetSafeHdc(), nullptr);
+    EXPECT_EQ(::WindowFromDC(dc), wnd.m_hWnd);
+    dc.FillSolidRect(2, 3, 4, 5, kRed);
+  }
+  EXPECT_EQ(uao::gdi::LiveObjectCount(), live);
+  {
+    CClientDC dc(&wnd);
+    EXPECT_EQ(dc.GetPixel(2, 3), kRed);
+    EXPECT_EQ(dc.GetPixel(6, 3), ::GetPixel(dc, 6, 3));
+    EXPECT_NE(dc.GetPixel(6, 3), kRed);
+  }
+  CClientDC screen(nullptr);
+  EXPECT_EQ(screen.GetDeviceCaps(LOGPIXELSX), 96);
+
+  ::ValidateRect(wnd.m_hWnd, nullptr);
+  const RECT area{1, 2, 5, 6};
+  wnd.InvalidateRect(&area, FALSE);
+  {
+    CPaintDC dc(&wnd);
+    EXPECT_EQ(CRect(dc.m_ps.rcPaint), CRect(area));
+    EXPECT_EQ(::WindowFromDC(dc), wnd.m_hWnd);
+  }
+  RECT update{};
+  EXPECT_FALSE(wnd.GetUpdateRect(&update));
+  EXPECT_EQ(uao::gdi::LiveObjectCount(), live);
+  CDC::DeleteTempMap();
 }
 
 }  // namespace
