@@ -45,14 +45,9 @@ HBRUSH DialogColor(HDC dc) {
   return GetSysColorBrush(COLOR_3DFACE);
 }
 
-// The item that Return clicks when the focus is not on a push button.
-int DefaultId(HWND hDlg, const DialogState& state) {
-  if (state.defaultId != 0) return state.defaultId;
-  for (HWND child = GetWindow(hDlg, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    if ((SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) return GetDlgCtrlID(child);
-  }
-  return 0;
-}
+// The item that Return clicks when the focus is not on a push button: the template's
+// BS_DEFPUSHBUTTON item or the one DM_SETDEFID named; 0 for none.
+int DefaultId(const DialogState& state) { return state.defaultId; }
 
 void SetDefaultId(HWND hDlg, DialogState& state, int id) {
   state.defaultId = id;
@@ -100,7 +95,7 @@ LRESULT DefaultDialogProcessing(HWND hDlg, DialogState* state, UINT msg, WPARAM 
       }
       return 0;
     case DM_GETDEFID: {
-      const int id = state != nullptr ? DefaultId(hDlg, *state) : 0;
+      const int id = state != nullptr ? DefaultId(*state) : 0;
       return id != 0 ? static_cast<LRESULT>(MAKELONG(static_cast<WORD>(id), DC_HASDEFID)) : 0;
     }
     case DM_SETDEFID:
@@ -307,6 +302,10 @@ HWND CreateDialogIndirectParamA(HINSTANCE hInstance, const uao::user::DialogTemp
     }
     SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(current->font), FALSE);
     uao::user::detail::AddStrings(item, spec);
+    if (DialogState* live = DialogStateOf(hDlg); live != nullptr && live->defaultId == 0 &&
+                                                 (SendMessageA(item, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+      live->defaultId = spec.id;
+    }
   }
 
   const HWND first = GetNextDlgTabItem(hDlg, nullptr, FALSE);

@@ -10,7 +10,7 @@ struct DialogState {
   HFONT font = nullptr;
   bool ownsFont = false;
   SIZE baseUnits{};
-  int defaultId = 0;  // Set by DM_SETDEFID; 0 leaves it to the BS_DEFPUSHBUTTON item.
+  int defaultId = 0;  // The template's BS_DEFPUSHBUTTON item, or what DM_SETDEFID set.
   HWND focus = nullptr;
   bool ended = false;
   INT_PTR result = -1;
