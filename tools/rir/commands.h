@@ -22,6 +22,8 @@ Command AddDumpCommand(CLI::App& parent);
 Command AddBuildCommand(CLI::App& parent);
 Command AddConvertCommand(CLI::App& parent);
 Command AddFindCommand(CLI::App& parent);
+Command AddRenderCommand(CLI::App& parent);
+Command AddBurnCommand(CLI::App& parent);
 
 // --codepage, for the commands that show or take texts; the default is the process's ANSI
 // code page (UAO_CODEPAGE or 1252).

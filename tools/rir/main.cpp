@@ -51,12 +51,13 @@ bool ReportUnknownCommand(int argc, char** argv, const std::vector<Command>& com
 }
 
 int Main(int argc, char** argv) {
-  CLI::App app("Inspect, search, build and convert annotation files.", "rir");
+  CLI::App app("Inspect, search, build, convert, render and burn annotation files.", "rir");
   app.require_subcommand(1);
   app.footer("Run 'rir COMMAND --help' for a command's options. Errors go to stderr with exit status 2.\n");
-  std::vector<Command> commands = {uao::rir::AddInfoCommand(app), uao::rir::AddDumpCommand(app),
+  std::vector<Command> commands = {uao::rir::AddInfoCommand(app),  uao::rir::AddDumpCommand(app),
                                    uao::rir::AddBuildCommand(app), uao::rir::AddConvertCommand(app),
-                                   uao::rir::AddFindCommand(app)};
+                                   uao::rir::AddFindCommand(app),  uao::rir::AddRenderCommand(app),
+                                   uao::rir::AddBurnCommand(app)};
   if (argc < 2) {
     std::cerr << app.help();
     return kExitError;

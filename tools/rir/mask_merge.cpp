@@ -1,0 +1,204 @@
+#include "tools/rir/mask_merge.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host_bindings/codecs/dib.h"
+
+namespace uao::rir {
+namespace {
+
+using codecs::DibColors;
+using codecs::DibLayout;
+using codecs::DibRow;
+
+struct Pixels {
+  uint8_t* bytes;
+  DibLayout layout;
+};
+
+std::optional<Pixels> PixelsOf(const Vemo& image) {
+  if (image.GetHandle() == nullptr) return std::nullopt;
+  const auto layout = codecs::ValidateDib(image.GetHandle());
+  if (!layout || layout->compression != BI_RGB) return std::nullopt;
+  // The image keeps its block locked, and GetBI points at its start.
+  return Pixels{reinterpret_cast<uint8_t*>(image.GetBI()), *layout};
+}
+
+uint8_t Channel(uint32_t page, uint32_t ink, uint32_t m, InkMode mode) {
+  const uint32_t a = 255 - m;
+  if (mode == InkMode::kLay) return static_cast<uint8_t>((page * m + ink * a + 127) / 255);
+  return static_cast<uint8_t>((page * (65025 - a * (255 - ink)) + 32512) / 65025);
+}
+
+RGBQUAD Mix(RGBQUAD page, Ink ink, uint32_t m) {
+  return RGBQUAD{Channel(page.rgbBlue, GetBValue(ink.color), m, ink.mode),
+                 Channel(page.rgbGreen, GetGValue(ink.color), m, ink.mode),
+                 Channel(page.rgbRed, GetRValue(ink.color), m, ink.mode), page.rgbReserved};
+}
+
+uint32_t GreyLevel(RGBQUAD c) { return (77u * c.rgbRed + 150u * c.rgbGreen + 29u * c.rgbBlue + 128) >> 8; }
+
+// The table entry a colour becomes, as the image object converts colours.
+class NearestEntry {
+ public:
+  NearestEntry(const RGBQUAD* table, uint32_t count, bool greyTable) : table_(table), count_(count), grey_(greyTable) {}
+
+  uint32_t operator()(RGBQUAD c) const {
+    uint32_t best = 0;
+    int64_t bestDistance = INT64_MAX;
+    const int g = static_cast<int>(GreyLevel(c));
+    for (uint32_t i = 0; i < count_; ++i) {
+      const RGBQUAD& e = table_[i];
+      int64_t d = 0;
+      if (grey_) {
+        d = std::abs(static_cast<int>(e.rgbRed) - g);
+      } else {
+        const int dr = e.rgbRed - c.rgbRed, dg = e.rgbGreen - c.rgbGreen, db = e.rgbBlue - c.rgbBlue;
+        d = int64_t{dr} * dr + int64_t{dg} * dg + int64_t{db} * db;
+      }
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+        if (d == 0) break;
+      }
+    }
+    return best;
+  }
+
+ private:
+  const RGBQUAD* table_;
+  uint32_t count_;
+  bool grey_;
+};
+
+uint32_t ReadIndex(const uint8_t* row, uint32_t x, uint16_t bits) {
+  switch (bits) {
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4:
+      return (row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0xFu;
+    default:
+      return row[x];
+  }
+}
+
+void WriteIndex(uint8_t* row, uint32_t x, uint16_t bits, uint32_t index) {
+  switch (bits) {
+    case 1: {
+      const auto bit = static_cast<uint8_t>(0x80u >> (x & 7));
+      row[x >> 3] = static_cast<uint8_t>(index != 0 ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+      break;
+    }
+    case 4: {
+      const int shift = (x & 1) != 0 ? 0 : 4;
+      row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & ~(0xFu << shift)) | (index << shift));
+      break;
+    }
+    default:
+      row[x] = static_cast<uint8_t>(index);
+  }
+}
+
+// The part of the mask that lies on the page, in mask coordinates.
+struct Overlap {
+  uint32_t x0, y0, x1, y1;
+  int64_t dx, dy;  // page = mask + (dx, dy)
+};
+
+std::optional<Overlap> OverlapOf(const DibLayout& page, const DibLayout& mask, POINT at) {
+  const int64_t x0 = std::max<int64_t>(0, -int64_t{at.x});
+  const int64_t y0 = std::max<int64_t>(0, -int64_t{at.y});
+  const int64_t x1 = std::min<int64_t>(mask.width, int64_t{page.width} - at.x);
+  const int64_t y1 = std::min<int64_t>(mask.rows, int64_t{page.rows} - at.y);
+  if (x0 >= x1 || y0 >= y1) return std::nullopt;
+  return Overlap{static_cast<uint32_t>(x0),
+                 static_cast<uint32_t>(y0),
+                 static_cast<uint32_t>(x1),
+                 static_cast<uint32_t>(y1),
+                 at.x,
+                 at.y};
+}
+
+template <typename PixelFn>
+void ForEachCovered(Pixels& page, const Pixels& mask, const Overlap& o, PixelFn&& fn) {
+  for (uint32_t y = o.y0; y < o.y1; ++y) {
+    const uint8_t* levels = DibRow(mask.bytes, mask.layout, y);
+    uint8_t* row = DibRow(page.bytes, page.layout, static_cast<uint32_t>(y + o.dy));
+    for (uint32_t x = o.x0; x < o.x1; ++x) {
+      const uint32_t m = levels[x];
+      if (m != 255) fn(row, static_cast<uint32_t>(x + o.dx), m);
+    }
+  }
+}
+
+void MergeTwoLevel(Pixels& page, const Pixels& mask, const Overlap& o) {
+  const RGBQUAD* table = DibColors(page.bytes, page.layout);
+  const uint32_t black = GreyLevel(table[0]) < 128 ? 0 : 1;
+  ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
+    if (m < 128) WriteIndex(row, x, 1, black);
+  });
+}
+
+void MergeTrueColour(Pixels& page, const Pixels& mask, const Overlap& o, Ink ink) {
+  const size_t step = page.layout.bitCount / 8;
+  ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
+    uint8_t* p = row + x * step;
+    const RGBQUAD mixed = Mix(RGBQUAD{p[0], p[1], p[2], 0}, ink, m);
+    p[0] = mixed.rgbBlue;
+    p[1] = mixed.rgbGreen;
+    p[2] = mixed.rgbRed;
+  });
+}
+
+void MergeIndexed(Pixels& page, const Pixels& mask, const Overlap& o, Ink ink, bool greyTable) {
+  const RGBQUAD* table = DibColors(page.bytes, page.layout);
+  const uint32_t count = page.layout.colorCount;
+  const NearestEntry nearest(table, count, greyTable);
+  // Masks hold few levels, so each (level, entry) pair is worked out once.
+  std::vector<int16_t> memo(size_t{256} * count, -1);
+  const uint16_t bits = page.layout.bitCount;
+  ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
+    const uint32_t index = std::min(ReadIndex(row, x, bits), count - 1);
+    int16_t& known = memo[m * count + index];
+    if (known < 0) known = static_cast<int16_t>(nearest(Mix(table[index], ink, m)));
+    WriteIndex(row, x, bits, static_cast<uint32_t>(known));
+  });
+}
+
+}  // namespace
+
+bool MergeGreyMask(Vemo& page, const Vemo& mask, POINT at, Ink ink) {
+  if (mask.GetImageType() != 5) return false;
+  const int type = page.GetImageType();
+  auto pagePixels = PixelsOf(page);
+  const auto maskPixels = PixelsOf(mask);
+  if (!pagePixels || !maskPixels) return false;
+  const auto overlap = OverlapOf(pagePixels->layout, maskPixels->layout, at);
+  if (!overlap) return true;
+  if (pagePixels->layout.bitCount <= 8 && pagePixels->layout.colorCount == 0) return false;
+  switch (type) {
+    case 0:
+      MergeTwoLevel(*pagePixels, *maskPixels, *overlap);
+      return true;
+    case 24:
+    case 32:
+      MergeTrueColour(*pagePixels, *maskPixels, *overlap, ink);
+      return true;
+    case 2:
+    case 3:
+    case 10:
+      MergeIndexed(*pagePixels, *maskPixels, *overlap, ink, false);
+      return true;
+    case 4:
+    case 5:
+      MergeIndexed(*pagePixels, *maskPixels, *overlap, ink, true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace uao::rir

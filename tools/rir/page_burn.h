@@ -1,0 +1,57 @@
+// Burning annotations into a page image, as a host does before it prints or exports a page.
+//
+// Every annotation, from the tail of the list (the oldest) to its head so that the newest ends
+// on top, is asked for DrawToMask with the page image, and what it hands back is merged into
+// the page at the annotation's place, clipped to the page. The page keeps its size,
+// resolution, bit depth and colour table.
+//
+// Grey masks (the mark, the free text, the line, the freehand stroke, the text stamp): an
+// 8-bit grey image whose top-left corner lies at the top-left of rcPos normalised as
+// DrawToMask leaves it; a line is asked for a margin that holds its pen and arrow heads, and
+// its mask starts that much further up and left. A mask level m says how much of the page
+// shows through: 255 (white) leaves the pixel, 0 (black) lays the annotation's ink in full.
+// With the coverage a = 255 - m and the ink colour C (crColor of marks, lines and strokes,
+// crTextColor of texts and text stamps):
+//   two-level pages (1 bit, black and white): black where a >= 128, else unchanged. The ink
+//     colour does not matter, and a mark (level 0xA0) leaves no trace.
+//   other pages: the pixel's colour P becomes, channel by channel,
+//     laid ink  R = (P * m + C * a + 127) / 255
+//       for every kind but the mark, and for a white mark, whose Draw paints white;
+//     tint      R = (P * (65025 - a * (255 - C)) + 32512) / 65025
+//       for marks of any other colour: the page seen through the colour, as their Draw
+//       filters it, so dark content stays dark.
+//     True-colour pages (24, 32 bits) take R. Pages with a colour table take the entry nearest
+//     to R as image.h converts colours: by grey level (77 R + 150 G + 29 B + 128) / 256 in a
+//     grey table (4-bit grey, 8-bit ramp), else by least squared distance, the lowest index on
+//     ties.
+// The sticky note's picture is in the page's own pixel format: it is copied as it is to the
+// top-left of the normalised rcPos.
+// A bitmap stamp's picture (its own block lent, or the masked stamp's composition with the
+// page) is stretched by nearest neighbour into the normalised rcPos and converted to the
+// page's pixel format. A lent block is detached before its image object is deleted, so it
+// stays the stamp's.
+// Annotations that hand back no image (highlights, bookmarks, stamps without a picture,
+// anything that cannot be drawn) leave the page as it is.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "annotations/base.h"
+#include "host_bindings/image.h"
+
+namespace uao::rir {
+
+struct BurnCount {
+  int burned = 0;
+  // Annotations that handed back no image, or one that could not be merged.
+  int skipped = 0;
+};
+
+// Burns one annotation into the page; false when there was nothing to merge.
+bool BurnAnnotation(Vemo& page, CUAO& annotation);
+
+// Burns the annotations (head first, as the list holds them) from the tail to the head.
+BurnCount BurnAnnotations(Vemo& page, std::span<const std::unique_ptr<CUAO>> headFirst);
+
+}  // namespace uao::rir

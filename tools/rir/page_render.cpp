@@ -1,0 +1,101 @@
+#include "tools/rir/page_render.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "annotations/line.h"
+#include "host_bindings/support.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_object.h"
+#include "tools/rir/error.h"
+
+namespace uao::rir {
+namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+
+// A device-independent bitmap with a memory context over it, released on every path.
+class ViewDevice {
+ public:
+  explicit ViewDevice(SIZE size) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (bitmap_ == nullptr || !dc.CreateCompatibleDC(nullptr)) return;
+    previous_ = ::SelectObject(dc.m_hDC, bitmap_);
+  }
+  ~ViewDevice() {
+    if (previous_ != nullptr) ::SelectObject(dc.m_hDC, previous_);
+    dc.DeleteDC();
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  }
+  ViewDevice(const ViewDevice&) = delete;
+  ViewDevice& operator=(const ViewDevice&) = delete;
+
+  bool IsReady() const { return previous_ != nullptr; }
+  // Bottom-up rows padded to four bytes, as the bitmap was described.
+  const void* Bits() const { return bits_; }
+
+  CDC dc;
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  void* bits_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+void DrawAnnotation(CDC& dc, CUAO& annotation, Vemo& page) {
+  dc.SaveDC();
+  // Lines fill their heads with the caller's brush.
+  CBrush headBrush;
+  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOLine)) && headBrush.CreateSolidBrush(annotation.crColor)) {
+    dc.SelectObject(&headBrush);
+  }
+  annotation.Draw(&dc, &page);
+  dc.RestoreDC(-1);
+}
+
+}  // namespace
+
+std::optional<SIZE> ViewSize(LONG width, LONG height, int pageDpi, int percent, int screenDpi) {
+  if (pageDpi < 1 || percent < 1 || screenDpi < 1) return std::nullopt;
+  const double scale = percent / 100.0 * screenDpi / pageDpi;
+  const double w = std::round(width * scale);
+  const double h = std::round(height * scale);
+  if (w < 1 || h < 1 || w > kMaxViewSide || h > kMaxViewSide) return std::nullopt;
+  return SIZE{static_cast<LONG>(w), static_cast<LONG>(h)};
+}
+
+std::unique_ptr<Vemo> RenderPage(Vemo& page, std::span<const std::unique_ptr<CUAO>> headFirst, SIZE view,
+                                 int screenDpi) {
+  const DWORD dpm = static_cast<DWORD>(std::lround(screenDpi / kMetresPerInch));
+  auto out = std::make_unique<Vemo>();
+  if (!out->CreateImage(24, view.cx, view.cy, 0, nullptr, dpm, dpm, 15, 0, 0)) {
+    Fail("view", "cannot make a picture of " + std::to_string(view.cx) + " x " + std::to_string(view.cy) + " pixels");
+  }
+  ViewDevice device(view);
+  if (!device.IsReady()) Fail("view", "cannot make a device context to draw on");
+  CDC& dc = device.dc;
+  const LONG width = page.GetImageWidth();
+  const LONG height = page.GetImageHeight();
+  dc.PatBlt(0, 0, view.cx, view.cy, WHITENESS);
+  // Shrinking keeps the thin dark strokes of text pages; colour pages are sampled.
+  if (page.GetImageType() >= 24) dc.SetStretchBltMode(COLORONCOLOR);
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(width, height);
+  dc.SetViewportExt(view.cx, view.cy);
+  StretchDibBlt(dc.m_hDC, 0, 0, width, height, page.GetHandle(), 0, 0, width, height, SRCCOPY);
+  for (auto it = headFirst.rbegin(); it != headFirst.rend(); ++it) DrawAnnotation(dc, **it, page);
+
+  // Both pictures are bottom-up 24-bit rows of the same stride.
+  const size_t stride = (static_cast<size_t>(view.cx) * 3 + 3) & ~size_t{3};
+  auto* pixels = reinterpret_cast<uint8_t*>(out->GetBI()) + out->GetBI()->bmiHeader.biSize;
+  std::memcpy(pixels, device.Bits(), stride * static_cast<size_t>(view.cy));
+  return out;
+}
+
+}  // namespace uao::rir

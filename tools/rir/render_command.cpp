@@ -1,0 +1,58 @@
+#include <memory>
+#include <optional>
+
+#include "tools/rir/commands.h"
+#include "tools/rir/error.h"
+#include "tools/rir/page_file.h"
+#include "tools/rir/page_render.h"
+
+namespace uao::rir {
+namespace {
+
+struct Options {
+  std::string file;
+  std::string page;
+  std::string output;
+  int zoom = 100;
+  std::optional<int> dpi;
+  UINT codePage = 0;
+};
+
+}  // namespace
+
+Command AddRenderCommand(CLI::App& parent) {
+  auto options = std::make_shared<Options>();
+  CLI::App* app = parent.add_subcommand(
+      "render", "Draw a page image with the annotations of a file over it, as a viewer shows them");
+  app->add_option("FILE", options->file, "Annotation file")->required();
+  app->add_option("--page", options->page,
+                  "Page image (PNG, JPEG, TIFF or BMP) in the pixels the annotations are placed in")
+      ->required();
+  app->add_option("-o,--output", options->output, "PNG picture to write (replaced only once complete)")->required();
+  app->add_option("--zoom", options->zoom, "Zoom in percent of the page's printed size")
+      ->check(CLI::Range(1, 6400))
+      ->capture_default_str();
+  app->add_option("--dpi", options->dpi,
+                  "Resolution of the screen shown on [default: the page's own, so that zoom 100 keeps its pixels]")
+      ->check(CLI::Range(1, 9600));
+  AddCodePageOption(*app, options->codePage);
+  return {app, [options] {
+            UseCodePage(options->codePage);
+            AnnotationFile file = LoadAnnotationFile(options->file);
+            std::unique_ptr<Vemo> page = ReadPage(options->page);
+            const int pageDpi = PageDpi(*page);
+            const int screenDpi = options->dpi.value_or(pageDpi);
+            const auto view =
+                ViewSize(page->GetImageWidth(), page->GetImageHeight(), pageDpi, options->zoom, screenDpi);
+            if (!view) {
+              Fail(options->page, "at zoom " + std::to_string(options->zoom) + " and " + std::to_string(screenDpi) +
+                                      " dpi the view would be empty or wider or taller than " +
+                                      std::to_string(kMaxViewSide) + " pixels");
+            }
+            std::unique_ptr<Vemo> picture = RenderPage(*page, file.annotations, *view, screenDpi);
+            WritePicture(*picture, codecs::ImageFormat::kPng, options->output);
+            return kExitOk;
+          }};
+}
+
+}  // namespace uao::rir
