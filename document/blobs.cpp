@@ -16,7 +16,9 @@ void CUAODoc::RirToMem(CUAO* p, void** ppMem) {
   single.RemoveAll();
 }
 
-void CUAODoc::MemToRir(void* hMem, CObList* list) { ReadBlob(hMem, *list); }
+void CUAODoc::MemToRir(void* hMem, CObList* list) {
+  if (list != nullptr) ReadBlob(hMem, *list);
+}
 
 CUAO* CUAODoc::MemToRir(void* hMem) {
   CUAOList read;

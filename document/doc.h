@@ -69,7 +69,8 @@ class CUAODoc : public CObject {
   // the caller, exhausted memory as CMemoryException.
   void Serialize(CArchive& ar) override;
   // Reads a whole document from the file's position. On success bModified becomes 0. On any
-  // failure the document stays exactly as it was and the load error from the string file is
+  // failure the file's annotations are dropped, bNotified and the prototypes get their
+  // records back, bModified is left alone, and the load error from the string file is
   // shown; nothing is raised.
   void Load(CFile& file);
   // Appends the complete annotations of the file's list block to `list`; raises nothing and
@@ -108,7 +109,7 @@ class CUAODoc : public CObject {
   //
   // A block holding p alone; p stays where it was. A null p gives an empty list.
   void RirToMem(CUAO* p, void** ppMem);
-  // Appends the block's annotations to *list, in block order.
+  // Appends the block's annotations to *list, in block order; a null list reads nothing.
   void MemToRir(void* hMem, CObList* list);
   // The block's first annotation, which the caller owns, or null; the others are deleted.
   CUAO* MemToRir(void* hMem);

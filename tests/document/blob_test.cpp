@@ -236,6 +236,9 @@ TEST_F(BlobTest, NullOrEmptyBlocksReadAsNothingAndFreeMemOfNullIsHarmless) {
   read.MemToList(empty);
   EXPECT_TRUE(read.IsEmpty());
   CUAODoc doc;
+  doc.MemToRir(empty, nullptr);
+  EXPECT_EQ(doc.MemToRir(nullptr), nullptr);
+  EXPECT_EQ(doc.AddRir(static_cast<void*>(nullptr)), 0);
   doc.FreeMem(empty);
   doc.FreeMem(nullptr);
 }
