@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/dc.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
@@ -212,6 +213,194 @@ TEST(WndTest, SubclassingTakesOverAnExistingWindowAndGivesItBack) {
   EXPECT_FALSE(sub.SubclassDlgItem(10, &parent));
 }
 
+// A control that takes back some of the messages it sends its parent.
+class CReflectingWnd : public CWnd {
+ public:
+  std::vector<std::string>* events = nullptr;
+  HBRUSH brush = reinterpret_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+
+ protected:
+  afx_msg void OnClicked() { events->emplace_back("control clicked"); }
+  afx_msg BOOL OnChanged() {
+    events->emplace_back("control changed");
+    return FALSE;  // the parent may see it too
+  }
+  afx_msg HBRUSH CtlColor(CDC* /*pDC*/, UINT nCtlColor) {
+    events->push_back("control colour " + std::to_string(nCtlColor));
+    return brush;
+  }
+  afx_msg void DrawItem(LPDRAWITEMSTRUCT item) { events->push_back("control draws " + std::to_string(item->itemID)); }
+  afx_msg void MeasureItem(LPMEASUREITEMSTRUCT item) { item->itemHeight = 17; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectingWnd, CWnd)
+ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+ON_CONTROL_REFLECT_EX(EN_CHANGE, OnChanged)
+ON_WM_CTLCOLOR_REFLECT()
+ON_WM_DRAWITEM_REFLECT()
+ON_WM_MEASUREITEM_REFLECT()
+END_MESSAGE_MAP()
+
+TEST(WndTest, ControlsTakeTheirOwnNotificationsBeforeTheParent) {
+  CViewWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, kRect, nullptr, 0));
+  CReflectingWnd control;
+  control.events = &parent.events;
+  ASSERT_TRUE(control.Create(nullptr, "", WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 7));
+  const auto from = reinterpret_cast<LPARAM>(control.m_hWnd);
+  parent.events.clear();
+
+  parent.SendMessage(WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), from);
+  parent.SendMessage(WM_COMMAND, MAKEWPARAM(7, EN_CHANGE), from);
+  // A notification the control has no entry for goes to the parent's map.
+  CWnd plain;
+  ASSERT_TRUE(plain.Create(nullptr, "", 0, RECT{0, 0, 5, 5}, &parent, 8));
+  parent.SendMessage(WM_COMMAND, MAKEWPARAM(8, EN_CHANGE), reinterpret_cast<LPARAM>(plain.m_hWnd));
+  EXPECT_EQ(parent.events, (std::vector<std::string>{"control clicked", "control changed", "changed 8"}));
+
+  parent.events.clear();
+  CDC* dc = control.GetDC();
+  EXPECT_EQ(parent.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc->m_hDC), from),
+            reinterpret_cast<LRESULT>(control.brush));
+  control.ReleaseDC(dc);
+  DRAWITEMSTRUCT draw{};
+  draw.CtlID = 7;
+  draw.itemID = 3;
+  draw.hwndItem = control.m_hWnd;
+  EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 7, reinterpret_cast<LPARAM>(&draw)), TRUE);
+  MEASUREITEMSTRUCT measure{};
+  measure.CtlID = 7;
+  parent.SendMessage(WM_MEASUREITEM, 7, reinterpret_cast<LPARAM>(&measure));
+  EXPECT_EQ(measure.itemHeight, 17u);
+  EXPECT_EQ(parent.events, (std::vector<std::string>{"control colour 1", "control draws 3"}));
+}
+
+// Records what each kind of entry hands its handler.
+class CEntriesWnd : public CWnd {
+ public:
+  std::vector<std::string> events;
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy) {
+    events.push_back("size " + std::to_string(nType) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+  }
+  afx_msg void OnMove(int x, int y) { events.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    events.push_back(std::string("cursor ") + (pWnd == this ? "self " : "other ") + std::to_string(nHitTest) + " " +
+                     std::to_string(message));
+    return TRUE;
+  }
+  afx_msg int OnMouseActivate(CWnd* /*pDesktopWnd*/, UINT /*nHitTest*/, UINT /*message*/) { return MA_NOACTIVATE; }
+  afx_msg void OnCaptureChanged(CWnd* pWnd) { events.push_back(pWnd == nullptr ? "capture lost" : "capture taken"); }
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
+    events.push_back(pDC != nullptr ? "erase" : "erase without a DC");
+    return TRUE;
+  }
+  afx_msg void OnActivate(UINT nState, CWnd* /*pWndOther*/, BOOL bMinimized) {
+    events.push_back("activate " + std::to_string(nState) + " " + std::to_string(bMinimized));
+  }
+  afx_msg UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point) {
+    events.push_back("right up " + std::to_string(nFlags) + " " + std::to_string(point.x) + "," +
+                     std::to_string(point.y));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CEntriesWnd, CWnd)
+ON_WM_SIZE()
+ON_WM_MOVE()
+ON_WM_SETCURSOR()
+ON_WM_MOUSEACTIVATE()
+ON_WM_CAPTURECHANGED()
+ON_WM_ERASEBKGND()
+ON_WM_ACTIVATE()
+ON_WM_GETDLGCODE()
+ON_WM_RBUTTONUP()
+END_MESSAGE_MAP()
+
+TEST(WndTest, EachEntryHandsItsHandlerTheMessagesArguments) {
+  CEntriesWnd wnd;
+  // Visible, since a hidden window collects nothing to paint.
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, kRect, nullptr, 0));
+  wnd.events.clear();
+  wnd.MoveWindow(-5, 7, 30, 40);
+  EXPECT_EQ(wnd.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            TRUE);
+  EXPECT_EQ(wnd.SendMessage(WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE);
+  wnd.SetCapture();
+  ::ReleaseCapture();
+  wnd.Invalidate(TRUE);
+  wnd.UpdateWindow();
+  wnd.SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 1), 0);
+  EXPECT_EQ(wnd.SendMessage(WM_GETDLGCODE), DLGC_WANTALLKEYS);
+  wnd.SendMessage(WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(static_cast<WORD>(-3), 4));
+  EXPECT_EQ(wnd.events, (std::vector<std::string>{"size 0 30x40", "move -5,7", "cursor self 1 512", "capture lost",
+                                                  "erase", "activate 2 1", "right up 4 -3,4"}));
+  wnd.DestroyWindow();
+}
+
+TEST(WndTest, DialogItemTextAndNumbers) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, kRect, nullptr, 0));
+  CWnd item;
+  ASSERT_TRUE(item.Create(nullptr, "", 0, RECT{0, 0, 5, 5}, &parent, 4));
+  parent.SetDlgItemInt(4, static_cast<UINT>(-12));
+  CString text;
+  EXPECT_EQ(parent.GetDlgItemText(4, text), 3);
+  EXPECT_EQ(text, "-12");
+  parent.SetDlgItemInt(4, 4000000000u, FALSE);
+  EXPECT_EQ(parent.GetDlgItemInt(4, nullptr, FALSE), 4000000000u);
+
+  struct Case {
+    const char* text;
+    BOOL isSigned;
+    UINT value;
+    BOOL translated;
+  };
+  const Case cases[] = {
+      {"42", TRUE, 42, TRUE},         {" 17 ", TRUE, 17, TRUE},       {"-7", TRUE, static_cast<UINT>(-7), TRUE},
+      {"-7", FALSE, 0, FALSE},        {"12a", TRUE, 0, FALSE},        {"", TRUE, 0, FALSE},
+      {"2147483648", TRUE, 0, FALSE}, {"4294967296", FALSE, 0, FALSE}};
+  for (const Case& c : cases) {
+    parent.SetDlgItemText(4, c.text);
+    BOOL translated = -1;
+    EXPECT_EQ(parent.GetDlgItemInt(4, &translated, c.isSigned), c.value) << c.text;
+    EXPECT_EQ(translated, c.translated) << c.text;
+  }
+  EXPECT_EQ(parent.GetDlgItemText(99, text), 0);
+  EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(WndTest, PaintingAndInputGoThroughTheWindowsObject) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, kRect, nullptr, 0));
+  CDC* dc = wnd.GetDC();
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(::WindowFromDC(dc->m_hDC), wnd.m_hWnd);
+  EXPECT_EQ(wnd.ReleaseDC(dc), 1);
+  PAINTSTRUCT ps{};
+  CDC* paint = wnd.BeginPaint(&ps);
+  EXPECT_EQ(paint->m_hDC, ps.hdc);
+  wnd.EndPaint(&ps);
+  EXPECT_FALSE(wnd.GetUpdateRect(nullptr));
+
+  CWnd child;
+  ASSERT_TRUE(child.Create(nullptr, "", WS_VISIBLE, RECT{10, 20, 30, 40}, &wnd, 1));
+  EXPECT_EQ(child.SetFocus(), &wnd);
+  EXPECT_EQ(CWnd::GetFocus(), &child);
+  EXPECT_EQ(CWnd::GetActiveWindow(), &wnd);
+  CRect r(0, 0, 1, 1);
+  child.MapWindowPoints(&wnd, &r);
+  EXPECT_EQ(r, CRect(10, 20, 11, 21));
+  EXPECT_TRUE(child.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_TRUE(child.ModifyStyle(0, WS_DISABLED));
+  EXPECT_FALSE(child.IsWindowEnabled());
+  EXPECT_FALSE(child.ModifyStyle(0, WS_DISABLED));
+  wnd.DestroyWindow();
+}
+
 class CTestApp : public CWinApp {
  public:
   CTestApp() : CWinApp("Test App") {}
@@ -301,7 +490,11 @@ TEST_F(WinAppTest, AReplacedSinkAnswersInsteadOfTheRecord) {
 
 TEST_F(WinAppTest, HelpRequestsReachTheSink) {
   app_.WinHelp(0x20FA1);
-  ASSERT_EQ(uao::RecordedHelpRequests().size(), 1u);
+  // A window asks for help through the application.
+  CWnd wnd;
+  wnd.WinHelp(7);
+  ASSERT_EQ(uao::RecordedHelpRequests().size(), 2u);
+  EXPECT_EQ(uao::RecordedHelpRequests()[1].data, 7u);
   EXPECT_EQ(uao::RecordedHelpRequests()[0].data, 0x20FA1u);
   EXPECT_EQ(uao::RecordedHelpRequests()[0].command, HELP_CONTEXT);
 }
