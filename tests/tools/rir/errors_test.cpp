@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"bNotified": 0})",
                  {"--version", "1"},
                  "bNotified: version 1 files have no notification flag (it reads as 1)"},
+        JsonCase{"AnnotationsNotAList", R"({"annotations": {}})", {}, "annotations: expected an array"},
+        JsonCase{"PrototypesNotAnObject", R"({"prototypes": []})", {}, "prototypes: expected an object"},
+        JsonCase{"FlagNotANumber",
+                 R"({"bNotified": "1"})",
+                 {},
+                 "bNotified: expected an integer from -2147483648 to 2147483647"},
         JsonCase{"EntryWithoutClass",
                  R"({"annotations": [{"crColor": 1}]})",
                  {},
@@ -202,6 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"annotations": [{"class": "CUAOText", "strText": {"base64": "abc"}}]})",
                  {},
                  "annotations[0].strText.base64: is not valid base64"},
+        JsonCase{"TextAsNumber",
+                 R"({"annotations": [{"class": "CUAOText", "strText": 5}]})",
+                 {},
+                 "annotations[0].strText: expected a string or {\"base64\": raw bytes}"},
+        JsonCase{"PositionNotHex",
+                 R"({"annotations": [{"class": "CUAOBookMark", "posStart": "0123456789abcdef0123456789abcdeg"}]})",
+                 {},
+                 "annotations[0].posStart: expected 32 hex digits"},
         JsonCase{"BadPosition",
                  R"({"annotations": [{"class": "CUAOBookMark", "posStart": "00"}]})",
                  {},
@@ -219,11 +233,43 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"prototypes": {"rirLine": {"class": "CUAOMark"}}})",
                  {},
                  "prototypes.rirLine.class: must be CUAOLine"},
+        JsonCase{"PictureWithoutDib",
+                 R"({"annotations": [{"class": "CUAOBmpStamp", "hDib": {"width": 2}}]})",
+                 {},
+                 "annotations[0].hDib: expected a \"dib\" member holding base64"},
+        JsonCase{"PictureUnknownMember",
+                 R"({"annotations": [{"class": "CUAOBmpStamp", "hDib": {"dib": "", "depth": 1}}]})",
+                 {},
+                 "annotations[0].hDib.depth: is not a member of a picture"},
+        // 1 x 1, 24 bits: the 40-byte header and one padded row.
+        JsonCase{"PictureSizeDisagrees",
+                 R"({"annotations": [{"class": "CUAOBmpStampWithMask", "hMask": {"width": 2,
+                     "dib": "KAAAAAEAAAABAAAAAQAYAAAAAAAEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="}}]})",
+                 {},
+                 "annotations[0].hMask.width: does not match the DIB, whose width is 1"},
         JsonCase{"PictureNotADib",
                  R"({"annotations": [{"class": "CUAOBmpStamp", "hDib": {"dib": "AAAA"}}]})",
                  {},
                  "annotations[0].hDib.dib: is not a valid packed DIB"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RirErrors, OutputOntoADirectory) {
+  TempDir dir;
+  WriteFile(dir / "in.json", "{}");
+  std::filesystem::create_directory(dir / "out.rir");
+  RunResult r = RunRir({"build", dir / "in.json", "-o", dir / "out.rir"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "rir: " + (dir / "out.rir") + ": cannot replace: Is a directory\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no temporary file is left";
+}
+
+TEST(RirErrors, StdoutThatCannotTakeTheOutput) {
+  TempDir dir;
+  WriteFile(dir / "in.rir", Version98Sample().bytes);
+  RunResult r = RunRir({"dump", dir / "in.rir"}, {}, {}, "/dev/full");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "rir: stdout: cannot write the output\n");
+}
 
 TEST(RirErrors, OutputIntoAMissingDirectory) {
   TempDir dir;

@@ -16,9 +16,9 @@ extern char** environ;
 namespace uao::rir::testing {
 
 RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::path& directory,
-                 const std::vector<std::string>& environment) {
+                 const std::vector<std::string>& environment, const std::string& stdoutPath) {
   TempDir capture;
-  std::string outPath = capture / "stdout";
+  std::string outPath = stdoutPath.empty() ? capture / "stdout" : stdoutPath;
   std::string errPath = capture / "stderr";
   std::vector<std::string> command = {RIR_BINARY};
   command.insert(command.end(), args.begin(), args.end());
@@ -49,7 +49,7 @@ RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::pa
   int status = 0;
   waitpid(pid, &status, 0);
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return {code, ReadText(outPath), ReadText(errPath)};
+  return {code, stdoutPath.empty() ? ReadText(outPath) : std::string(), ReadText(errPath)};
 }
 
 TempDir::TempDir() {

@@ -17,9 +17,10 @@ struct RunResult {
 };
 
 // Runs rir with the arguments, in `directory` (the current one when empty), with the
-// environment of the test plus `environment` ("NAME=value").
+// environment of the test plus `environment` ("NAME=value"). Its standard output goes to
+// `stdoutPath` when one is given (RunResult::out is then empty).
 RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::path& directory = {},
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {}, const std::string& stdoutPath = {});
 
 // A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
