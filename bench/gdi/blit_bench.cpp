@@ -37,7 +37,8 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
 
-// pixman_blt has no 24-bit path; there the copy goes through pixman's compositor.
+// pixman_blt has only 16- and 32-bit paths; at 8 and 24 bits the copy goes through pixman's
+// compositor.
 void BM_PixmanCopy(benchmark::State& state) {
   const int bpp = static_cast<int>(state.range(0));
   const Area a = AreaOf(state);
@@ -45,7 +46,7 @@ void BM_PixmanCopy(benchmark::State& state) {
   auto* dst = reinterpret_cast<uint32_t*>(page.Pixels().Bits());
   auto* src = reinterpret_cast<uint32_t*>(source.Pixels().Bits());
   for (auto _ : state) {
-    if (bpp == 24) {
+    if (bpp != 32) {
       pixman_image_composite32(PIXMAN_OP_SRC, source.Pixman(), nullptr, page.Pixman(), a.x, a.y, 0, 0, a.x, a.y, a.w,
                                a.h);
     } else {

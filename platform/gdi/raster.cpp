@@ -1,6 +1,7 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/row_ops.h"
@@ -126,6 +127,20 @@ void PatternBlt(DeviceContext& dc, const RECT& r, const BrushPattern& brush, uns
     int x0 = std::max(r.left, c.left), x1 = std::min(r.right, c.right);
     int y0 = std::max(r.top, c.top), y1 = std::min(r.bottom, c.bottom);
     if (x0 >= x1 || y0 >= y1) continue;
+    // A solid fill of whole bytes paints its first row and copies that row, still in the
+    // cache, to the others: a copy from the cache writes as fast as memset.
+    const RowPattern* fill = code == 0x00                ? &zeros
+                             : code == 0xFF              ? &ones
+                             : (code == 0xF0 && p.solid) ? &solid
+                                                         : nullptr;
+    if (fill != nullptr && s->Bpp() >= 8) {
+      FillPixels(*s, y0, x0, x1, *fill);
+      const size_t offset = static_cast<size_t>(x0) * (s->Bpp() / 8),
+                   bytes = static_cast<size_t>(x1 - x0) * (s->Bpp() / 8);
+      const uint8_t* first = s->Row(y0) + offset;
+      for (int y = y0 + 1; y < y1; ++y) std::memcpy(s->Row(y) + offset, first, bytes);
+      continue;
+    }
     for (int y = y0; y < y1; ++y) {
       switch (code) {
         case 0x00:

@@ -30,7 +30,9 @@ void XorPattern(uint8_t* p, size_t n, const uint8_t* pattern) {
     Store(p + 32, Load(p + 32) ^ w4);
     Store(p + 40, Load(p + 40) ^ w5);
   }
-  for (size_t i = 0; i < n; ++i) p[i] ^= pattern[i];
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) Store(p + i, Load(p + i) ^ Load(pattern + i));
+  for (; i < n; ++i) p[i] ^= pattern[i];
 }
 
 // Below 8 bits a span covers whole bytes in its middle and parts of a byte at either end.
@@ -114,6 +116,7 @@ void CombineBytes(uint8_t* d, const uint8_t* s, size_t n, Op op) {
     Store(d + i + 16, a2);
     Store(d + i + 24, a3);
   }
+  for (; i + 8 <= n; i += 8) Store(d + i, op(Load(d + i), Load(s + i)));
   for (; i < n; ++i) d[i] = static_cast<uint8_t>(op(d[i], s[i]));
 }
 

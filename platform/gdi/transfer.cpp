@@ -190,10 +190,25 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
             bool and_op) {
   using Word = std::conditional_t<kBytes == 1, uint8_t, uint32_t>;
   static_assert(sizeof(Word) >= kBytes);
-  auto load = [](const uint8_t* p) {
-    Word w = 0;
-    std::memcpy(&w, p, kBytes);
-    return w;
+  // Three bytes are put together by hand: a copy of three bytes into a word would go through
+  // memory and stall on the wider read that follows it.
+  auto load = [](const uint8_t* p) -> Word {
+    if constexpr (kBytes == 3) {
+      return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    } else {
+      Word w;
+      std::memcpy(&w, p, kBytes);
+      return w;
+    }
+  };
+  auto store = [](uint8_t* p, Word w) {
+    if constexpr (kBytes == 3) {
+      p[0] = static_cast<uint8_t>(w);
+      p[1] = static_cast<uint8_t>(w >> 8);
+      p[2] = static_cast<uint8_t>(w >> 16);
+    } else {
+      std::memcpy(p, &w, kBytes);
+    }
   };
   if (!combine) {
     const int* first = xm.first.data() + from;
@@ -211,7 +226,7 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
       const Word w = load(p + static_cast<ptrdiff_t>(k) * kBytes);
       v = and_op ? v & w : v | w;
     }
-    std::memcpy(out + static_cast<size_t>(i) * kBytes, &v, kBytes);
+    store(out + static_cast<size_t>(i) * kBytes, v);
   }
 }
 
