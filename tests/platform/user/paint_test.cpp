@@ -216,6 +216,27 @@ TEST_F(PaintTest, WindowFromDcKnowsTheDcsOfWindowsOnly) {
   EXPECT_EQ(WindowFromDC(GetDC(nullptr)), nullptr);
 }
 
+TEST_F(PaintTest, GetDcExClipsToARegionItTakesOver) {
+  uao::test::Drain();
+  const HRGN keep = CreateRectRgn(0, 0, 10, 10);
+  const HDC dc = GetDCEx(a_, keep, DCX_CACHE | DCX_INTERSECTRGN);
+  const RECT all{0, 0, 50, 50};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(a_, dc);
+  EXPECT_EQ(PixelOf(a_, 9, 9), kBlack);
+  EXPECT_EQ(PixelOf(a_, 10, 9), kWhite);
+  // The region passed now belongs to the window system, which has deleted it.
+  EXPECT_EQ(GetObjectType(keep), 0u);
+  const HRGN hole = CreateRectRgn(0, 0, 10, 10);
+  const HDC outside = GetDCEx(b_, hole, DCX_CACHE | DCX_EXCLUDERGN);
+  FillRect(outside, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(b_, outside);
+  EXPECT_EQ(PixelOf(b_, 9, 9), kWhite);
+  EXPECT_EQ(PixelOf(b_, 10, 9), kBlack);
+  // The frame is the display's: there is no DC for it.
+  EXPECT_EQ(GetDCEx(a_, nullptr, DCX_WINDOW), nullptr);
+}
+
 TEST_F(PaintTest, MovingAndSizingInvalidateWhatTheyUncover) {
   uao::test::Drain();
   MoveWindow(a_, 20, 10, 50, 50, TRUE);
