@@ -232,7 +232,15 @@ class Reader {
       annotation.Serialize(ar_);
     } catch (const CArchiveException& e) {
       if (e.m_cause == CArchiveException::endOfFile) {
-        FailAt(name_, at, expected(), "too few bytes (the file ends at byte " + std::to_string(bytes_.size()) + ")");
+        // Short data and data that cannot be what the record says (a size beyond the bytes
+        // left, a picture that cannot be decoded) both end the record; where the reading
+        // stopped tells them apart.
+        uint64_t stopped = Offset();
+        if (stopped >= bytes_.size()) {
+          FailAt(name_, at, expected(), "too few bytes (the file ends at byte " + std::to_string(bytes_.size()) + ")");
+        }
+        FailAt(name_, at, expected(),
+               "data it could not read (reading stopped at byte " + std::to_string(stopped) + ")");
       }
       FailAt(name_, at, expected(), e.what());
     } catch (const CFileException& e) {

@@ -70,8 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "ends at byte 51)"},
         MalformedCase{"HostilePointCount",
                       Cat({U16(1), NewClass("CUAOStroke", 4), U16(0xFFFF), U32(0x10000000), Bytes(16, 0)}),
-                      "byte 18: expected a complete CUAOStroke record (annotation 0), got too few bytes (the file "
-                      "ends at byte 40)"},
+                      "byte 18: expected a complete CUAOStroke record (annotation 0), got data it could not read "
+                      "(reading stopped at byte 24)"},
+        // A picture flag followed by bytes that are no picture: the length prefix is stepped over.
+        MalformedCase{"MaskedStampWithoutItsPicture",
+                      Cat({U16(1), NewClass("CUAOBmpStampWithMask", 6), Bytes(28, 0), U32(1), U32(4), Bytes(4, 0x55),
+                           Str(""), Str(""), U32(0)}),
+                      "byte 28: expected a complete CUAOBmpStampWithMask record (annotation 0), got data it could "
+                      "not read (reading stopped at byte 68)"},
         MalformedCase{"NoVersionTag", U16(0), "byte 2: " + kExpectedTag + ", got the end of the data"},
         MalformedCase{"TagInOtherCase", Cat({U16(0), Str("rir file version 2003")}),
                       "byte 2: " + kExpectedTag + ", got \"rir file version 2003\""},
