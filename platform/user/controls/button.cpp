@@ -188,9 +188,9 @@ void PaintCheck(HDC dc, const Button& b, const RECT& client) {
   }
 }
 
+// Only the frame and the label: what lies inside the frame belongs to the items it groups.
 void PaintGroup(HDC dc, const Button& b, const RECT& client) {
   const HBRUSH brush = ControlColor(b.hwnd, dc, WM_CTLCOLORSTATIC);
-  FillBackground(dc, client, brush);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   RECT frame = client;

@@ -1,8 +1,10 @@
 // Dialog creation, dialog units and the dialog class's procedure.
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -177,6 +179,11 @@ RECT PlaceDialog(const uao::user::DialogTemplate& dialog, SIZE units, HWND paren
   return r;
 }
 
+bool IsGroupBox(const uao::user::DialogItem& spec) {
+  return spec.windowClass != nullptr && !IS_INTRESOURCE(spec.windowClass) &&
+         strcasecmp(spec.windowClass, WC_BUTTONA) == 0 && (spec.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 void AddStrings(HWND item, const uao::user::DialogItem& spec) {
   for (LPCSTR entry : spec.strings) SendMessageA(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
 }
@@ -288,6 +295,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE hInstance, const uao::user::DialogTemp
   }
   if ((dialog.style & DS_SETFONT) != 0) SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
+  std::vector<HWND> groupBoxes;
   for (const uao::user::DialogItem& spec : dialog.items) {
     if (!IsWindow(hDlg)) return nullptr;
     const DialogState* current = DialogStateOf(hDlg);
@@ -302,12 +310,18 @@ HWND CreateDialogIndirectParamA(HINSTANCE hInstance, const uao::user::DialogTemp
     }
     SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(current->font), FALSE);
     uao::user::detail::AddStrings(item, spec);
+    if (uao::user::detail::IsGroupBox(spec)) groupBoxes.push_back(item);
     if (DialogState* live = DialogStateOf(hDlg); live != nullptr && live->defaultId == 0 &&
                                                  (SendMessageA(item, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
       live->defaultId = spec.id;
     }
   }
 
+  // Group boxes go below every other item: they frame them, and clicks inside the frame are
+  // for the items.
+  for (HWND box : groupBoxes) {
+    SetWindowPos(box, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }
   const HWND first = GetNextDlgTabItem(hDlg, nullptr, FALSE);
   const LRESULT setFocus = SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam);
   if (!IsWindow(hDlg)) return nullptr;
