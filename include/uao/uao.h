@@ -31,3 +31,21 @@
 #include "platform/afx/wnd.h"
 
 #include "platform/display/headless.h"
+
+#include "host_bindings/image.h"
+#include "host_bindings/support.h"
+
+#include "annotations/base.h"
+#include "annotations/bmp_stamp.h"
+#include "annotations/line.h"
+#include "annotations/mark.h"
+#include "annotations/masked_stamp.h"
+#include "annotations/sticker.h"
+#include "annotations/stroke.h"
+#include "annotations/text.h"
+#include "annotations/text_stamp.h"
+
+#include "trackers/rect_tracker.h"
+
+#include "document/doc.h"
+#include "document/list.h"
