@@ -1,0 +1,243 @@
+// rir render through its binary, and whole scenes rendered and burned against golden pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <set>
+
+#include "annotations/mark.h"
+#include "annotations/sticker.h"
+#include "annotations/text.h"
+#include "annotations/text_stamp.h"
+#include "tests/tools/rir/golden_picture.h"
+#include "tests/tools/rir/page_types.h"
+#include "tests/tools/rir/picture_files.h"
+#include "tests/tools/rir/rir_runner.h"
+#include "tests/tools/rir/scene.h"
+
+namespace uao::rir::testing {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+struct SceneCase {
+  std::string name;
+  std::vector<std::string> command;  // before the file, the page and the output
+  int pageBits;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out) { *out << c.name; }
+
+class RirScenes : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(RirScenes, MatchTheGoldenPicture) {
+  const SceneCase& c = GetParam();
+  TempDir dir;
+  WritePicture(MakeScenePage(c.pageBits), codecs::ImageFormat::kPng, dir / "page.png");
+  WriteSceneFile(dir / "scene.rir");
+  std::vector<std::string> args = c.command;
+  args.insert(args.begin() + 1, {dir / "scene.rir", "--page", dir / "page.png", "-o", dir / "out.png"});
+  RunResult r = RunRir(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(MatchesGoldenPicture(dir / "out.png", c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, RirScenes,
+                         ::testing::Values(SceneCase{"render_24", {"render"}, 24},
+                                           SceneCase{"render_24_zoom200", {"render", "--zoom", "200"}, 24},
+                                           SceneCase{"render_1_zoom50", {"render", "--zoom", "50"}, 1},
+                                           SceneCase{"burn_1", {"burn"}, 1}, SceneCase{"burn_8", {"burn"}, 8},
+                                           SceneCase{"burn_24", {"burn"}, 24}),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
+
+CUAOMark* YellowMark(CRect rc) {
+  auto* mark = new CUAOMark;
+  mark->rcPos = rc;
+  return mark;
+}
+
+TEST(RirRender, AMarkFiltersThePageThroughItsColourAtEveryZoom) {
+  TempDir dir;
+  WritePicture(MakeBandedPage(PageTypes()[5]), codecs::ImageFormat::kBmp, dir / "page.bmp");
+  WriteAnnotationFile(dir / "in.rir", {YellowMark(CRect(10, 10, 60, 20))});
+  ASSERT_EQ(RunRir({"render", dir / "in.rir", "--page", dir / "page.bmp", "-o", dir / "z100.png"}).exitCode, 0);
+  ASSERT_EQ(
+      RunRir({"render", dir / "in.rir", "--page", dir / "page.bmp", "-o", dir / "z200.png", "--zoom", "200"}).exitCode,
+      0);
+  // PATAND: white becomes yellow, grey 100 becomes (100, 100, 0), black stays.
+  const Picture z100 = ReadPicture(dir / "z100.png");
+  ASSERT_EQ(z100.Width(), kTypeWidth);
+  EXPECT_EQ(z100.Colour(10, 10), RGB(255, 255, 0));
+  EXPECT_EQ(z100.Colour(40, 19), 0u);
+  EXPECT_EQ(z100.Colour(59, 19), RGB(100, 100, 0));
+  EXPECT_EQ(z100.Colour(60, 15), RGB(100, 100, 100));
+  EXPECT_EQ(z100.Colour(20, 20), kWhite);
+  // Twice the size: the mark covers device pixels 20 to 119, rows 20 to 39.
+  const Picture z200 = ReadPicture(dir / "z200.png");
+  ASSERT_EQ(z200.Width(), 2 * kTypeWidth);
+  ASSERT_EQ(z200.Height(), 2 * kTypeHeight);
+  EXPECT_EQ(z200.Colour(20, 20), RGB(255, 255, 0));
+  EXPECT_EQ(z200.Colour(19, 20), kWhite);
+  EXPECT_EQ(z200.Colour(119, 39), RGB(100, 100, 0));
+  EXPECT_EQ(z200.Colour(120, 39), RGB(100, 100, 100));
+  EXPECT_EQ(z200.Colour(119, 40), RGB(100, 100, 100));
+}
+
+struct ViewCase {
+  std::vector<std::string> options;
+  int width;
+  int height;
+  DWORD dpm;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* out) {
+  for (const std::string& option : c.options) *out << option << ' ';
+  *out << "-> " << c.width << " x " << c.height;
+}
+
+class RirViewSizes : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(RirViewSizes, FollowZoomAndScreenResolution) {
+  TempDir dir;
+  WritePicture(MakeBandedPage(PageTypes()[3]), codecs::ImageFormat::kPng, dir / "page.png");
+  WriteAnnotationFile(dir / "in.rir", {});
+  std::vector<std::string> args = {"render", dir / "in.rir", "--page", dir / "page.png", "-o", dir / "out.png"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  RunResult r = RunRir(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Picture out = ReadPicture(dir / "out.png");
+  EXPECT_EQ(out.Width(), GetParam().width);
+  EXPECT_EQ(out.Height(), GetParam().height);
+  EXPECT_EQ(out.BitCount(), 24);
+  EXPECT_EQ(out.DpmX(), GetParam().dpm);
+}
+
+// The page is 64 x 48 at 300 dpi: each side times zoom / 100 times dpi / 300.
+INSTANTIATE_TEST_SUITE_P(Cases, RirViewSizes,
+                         ::testing::Values(ViewCase{{}, 64, 48, kPageDpm}, ViewCase{{"--zoom", "50"}, 32, 24, kPageDpm},
+                                           ViewCase{{"--dpi", "150"}, 32, 24, 5906},
+                                           ViewCase{{"--zoom", "150", "--dpi", "100"}, 32, 24, 3937},
+                                           ViewCase{{"--zoom", "125", "--dpi", "96"}, 26, 19, 3780}));
+
+TEST(RirRender, ReadsPagesInEveryFormat) {
+  TempDir dir;
+  WriteAnnotationFile(dir / "in.rir", {YellowMark(CRect(2, 2, 8, 8))});
+  const Picture page = MakeBandedPage(PageTypes()[5]);
+  for (auto [format, name] :
+       {std::pair{codecs::ImageFormat::kPng, "page.png"}, std::pair{codecs::ImageFormat::kJpeg, "page.jpg"},
+        std::pair{codecs::ImageFormat::kTiff, "page.tif"}, std::pair{codecs::ImageFormat::kBmp, "page.bmp"}}) {
+    WritePicture(page, format, dir / name);
+    RunResult r = RunRir({"render", dir / "in.rir", "--page", dir / name, "-o", dir / "out.png"});
+    ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    const Picture out = ReadPicture(dir / "out.png");
+    EXPECT_EQ(out.Width(), kTypeWidth) << name;
+    EXPECT_EQ(out.Height(), kTypeHeight) << name;
+  }
+}
+
+// The pixels that differ between two pictures of the same size, as a bounding box, and the
+// colours they take.
+struct Changes {
+  CRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  std::set<COLORREF> colours;
+  int count = 0;
+};
+
+Changes ChangesBetween(const Picture& before, const Picture& after) {
+  Changes c;
+  for (int y = 0; y < before.Height(); ++y)
+    for (int x = 0; x < before.Width(); ++x) {
+      if (before.Colour(x, y) == after.Colour(x, y)) continue;
+      ++c.count;
+      c.colours.insert(after.Colour(x, y));
+      c.box = CRect(std::min<int>(c.box.left, x), std::min<int>(c.box.top, y), std::max<int>(c.box.right, x + 1),
+                    std::max<int>(c.box.bottom, y + 1));
+    }
+  return c;
+}
+
+LOGFONTA Arial(int height) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  std::strcpy(font.lfFaceName, "Arial");
+  return font;
+}
+
+// Whatever the font, text is inked in its colour right of and below its rectangle's corner
+// and near it; burning lays exactly that colour.
+TEST(RirTextKinds, InkStaysAtTheirPlaceInTheirColour) {
+  TempDir dir;
+  const Picture page = MakePage(300, 120, 24, {}, [](int, int) { return kWhite; });
+  WritePicture(page, codecs::ImageFormat::kPng, dir / "page.png");
+  LOGFONTA font = Arial(-20);
+  auto* text = new CUAOText(&font, RGB(0, 0, 200));
+  CString words = "Ab\r\ncd";
+  text->SetText(words);
+  text->rcPos = CRect(20, 10, 20, 10);
+  CString stampText = "OK";
+  auto* stamp = new CUAOTextStamp(&font, &stampText, RGB(200, 0, 0), 0x00008080);
+  stamp->FormatText(0);
+  stamp->rcPos = CRect(150, 60, 250, 100);
+  WriteAnnotationFile(dir / "text.rir", {text});
+  WriteAnnotationFile(dir / "stamp.rir", {stamp});
+  struct Case {
+    std::string file;
+    CRect near;
+    COLORREF ink;
+  };
+  for (const Case& c : {Case{"text.rir", CRect(20, 10, 120, 70), RGB(0, 0, 200)},
+                        Case{"stamp.rir", CRect(150, 60, 250, 100), RGB(200, 0, 0)}}) {
+    for (const std::string command : {"render", "burn"}) {
+      SCOPED_TRACE(c.file + " " + command);
+      RunResult r = RunRir({command, dir / c.file, "--page", dir / "page.png", "-o", dir / "out.png"});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      const Changes changes = ChangesBetween(page, ReadPicture(dir / "out.png"));
+      EXPECT_GT(changes.count, 20);
+      EXPECT_GE(changes.box.left, c.near.left);
+      EXPECT_GE(changes.box.top, c.near.top);
+      EXPECT_LE(changes.box.right, c.near.right);
+      EXPECT_LE(changes.box.bottom, c.near.bottom);
+      if (command == "burn") {
+        EXPECT_EQ(changes.colours, std::set<COLORREF>{c.ink});
+      }
+    }
+  }
+}
+
+// The burned note is its border, its fill and its text, each in its own colour, with the
+// text inside the border's inset.
+TEST(RirTextKinds, ABurnedNoteHoldsOnlyBorderFillAndTextColours) {
+  TempDir dir;
+  const Picture page = MakePage(200, 100, 24, {}, [](int, int) { return kWhite; });
+  WritePicture(page, codecs::ImageFormat::kPng, dir / "page.png");
+  LOGFONTA font = Arial(-16);
+  CString words = "Note\r\ntext";
+  auto* note = new CUAOSticker(words, font);
+  note->bAutoAdjust = 0;
+  note->crColor = RGB(255, 240, 120);
+  note->crTextColor = RGB(120, 40, 0);
+  note->rcPos = CRect(10, 10, 110, 70);
+  WriteAnnotationFile(dir / "in.rir", {note});
+  ASSERT_EQ(RunRir({"burn", dir / "in.rir", "--page", dir / "page.png", "-o", dir / "out.png"}).exitCode, 0);
+  const Picture out = ReadPicture(dir / "out.png");
+  int text = 0;
+  for (int y = 10; y < 70; ++y)
+    for (int x = 10; x < 110; ++x) {
+      const bool border = x == 10 || y == 10 || x == 109 || y == 69;
+      const COLORREF c = out.Colour(x, y);
+      if (border) {
+        ASSERT_EQ(c, 0u) << x << ", " << y;
+      } else if (c != RGB(255, 240, 120)) {
+        ASSERT_EQ(c, RGB(120, 40, 0)) << x << ", " << y;
+        ASSERT_TRUE(x >= 13 && y >= 13 && x < 107 && y < 67) << x << ", " << y;
+        ++text;
+      }
+    }
+  EXPECT_GT(text, 20);
+  EXPECT_EQ(out.Colour(110, 40), kWhite);
+  EXPECT_EQ(out.Colour(50, 70), kWhite);
+}
+
+}  // namespace
+}  // namespace uao::rir::testing
