@@ -55,7 +55,7 @@ constexpr BYTE IndexOf(char c) {
 }
 
 constexpr size_t kHeaderSize = 40;
-constexpr size_t kStride = (kWidth * 4 + 31) / 32 * 4;
+constexpr size_t kStride = (size_t{kWidth} * 4 + 31) / 32 * 4;
 constexpr size_t kSize = kHeaderSize + kColours.size() + kStride * kHeight;
 
 constexpr void PutDword(std::array<BYTE, kSize>& out, size_t at, DWORD value) {

@@ -24,8 +24,10 @@ inline DWORD PixelValue(const Vemo& image, int x, int y) {
       return (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
     case 8:
       return row[x];
-    default:
-      return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    default: {
+      const BYTE* p = row + static_cast<size_t>(x) * (bits / 8);
+      return RGB(p[2], p[1], p[0]);
+    }
   }
 }
 

@@ -47,6 +47,7 @@ HGLOBAL BlockOf(std::unique_ptr<Vemo> image) { return image->Detach(); }
 // Pages of every image type.
 std::unique_ptr<Vemo> PageOfType(int type) {
   std::vector<RGBQUAD> colours;
+  colours.reserve(256);
   for (int i = 0; i < 256; ++i) {
     colours.push_back({static_cast<BYTE>(i * 37), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 11), 0});
   }
