@@ -212,9 +212,17 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
   };
   if (!combine) {
     const int* first = xm.first.data() + from;
-    for (int i = 0; i < n; ++i)
-      std::memcpy(out + static_cast<size_t>(i) * kBytes, line + static_cast<ptrdiff_t>(first[i] - base) * kBytes,
-                  kBytes);
+    auto at = [&](int k) { return line + static_cast<ptrdiff_t>(first[k] - base) * kBytes; };
+    int i = 0;
+    // Four at a time, so that four independent reads are in flight.
+    for (; i + 4 <= n; i += 4, out += 4 * kBytes) {
+      const Word a = load(at(i)), b = load(at(i + 1)), c = load(at(i + 2)), d = load(at(i + 3));
+      store(out, a);
+      store(out + kBytes, b);
+      store(out + 2 * kBytes, c);
+      store(out + 3 * kBytes, d);
+    }
+    for (; i < n; ++i, out += kBytes) store(out, load(at(i)));
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -394,7 +402,8 @@ void Blit(DeviceContext& dst, const Surface& src, Transfer t, unsigned code, con
   }
   if (t.dw == 0 || t.dh == 0 || t.sw == 0 || t.sh == 0) return;
   Converter convert(src, dst, src_bk);
-  BrushPattern pattern = ResolveBrush(dst, dst.Brush());
+  // Only codes that read the pattern need the brush resolved (a colour search on indexed targets).
+  BrushPattern pattern = Rop3UsesPattern(code) ? ResolveBrush(dst, dst.Brush()) : BrushPattern{};
   if (pattern.null) {
     pattern = BrushPattern{};
     pattern.null = false;
