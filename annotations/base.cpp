@@ -1,11 +1,16 @@
 #include "annotations/base.h"
 
-#include <stdexcept>
+#include <memory>
+#include <new>
 
 #include "annotations/record.h"
 #include "platform/afx/archive.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/exceptions.h"
 #include "platform/afx/extension_module.h"
+#include "platform/afx/wnd.h"
 #include "resources/library_resources.h"
+#include "trackers/rect_tracker.h"
 
 IMPLEMENT_SERIAL(CUAO, CObject, uao::annotations::Family("CUAO").schema)
 
@@ -89,10 +94,23 @@ void CUAO::Dump(CDumpContext& /*dc*/) const {}
 
 void CUAO::SetPos(RECT* rc) { rcPos = *rc; }
 
-CUAORectTracker* CUAO::MakeTracker(CWnd* /*pWnd*/) {
-  // The tracker is placed in device coordinates of the view, which takes a client device
-  // context of its window; until the window layer offers one there is no tracker to make.
-  throw std::logic_error("CUAO::MakeTracker: window device contexts are not available on this platform yet");
+CUAORectTracker* CUAO::MakeTracker(CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) return nullptr;
+  CClientDC dc(pWnd);
+  pWnd->SendMessage(uao::annotations::kPrepareDeviceContext, 0, reinterpret_cast<LPARAM>(&dc));
+  std::unique_ptr<CUAORectTracker> tracker;
+  try {
+    tracker = std::make_unique<CUAORectTracker>();
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+  tracker->m_rect = rcPos;
+  dc.LPtoDP(&tracker->m_rect);
+  tracker->m_nStyle = CRectTracker::dottedLine | CRectTracker::resizeInside;
+  tracker->pRir = this;
+  tracker->pTrackWnd = pWnd;
+  pWnd->SendMessage(uao::annotations::kAskTrackerLimit, 0, reinterpret_cast<LPARAM>(&tracker->rcLimit));
+  return tracker.release();
 }
 
 void CUAO::RemoveTracker(CWnd* /*pWnd*/) {}

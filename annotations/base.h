@@ -55,6 +55,12 @@ consteval const FamilyEntry& Family(std::string_view className) {
 // null. The name is compared byte for byte.
 const FamilyEntry* FindFamily(std::string_view className);
 
+// Messages the library sends the host's view window, with wParam 0: lParam the CDC* whose
+// mapping from page to window coordinates the host prepares before returning, and the RECT*
+// the host may fill with the area (device coordinates) a tracker must keep to.
+inline constexpr UINT kPrepareDeviceContext = 0x1F59;
+inline constexpr UINT kAskTrackerLimit = 0x1F5B;
+
 // The capability codes hosts ask with AskCapability.
 enum Capability : int {
   kCapabilityStickerDialog = 1001,
@@ -100,9 +106,9 @@ class CUAO : public CObject {
 
   // Copies the rectangle unchanged (not normalised).
   virtual void SetPos(RECT* rc);
-  // The rectangle tracker at rcPos in device coordinates; the caller owns it. Placing it
-  // needs a client device context of the view, which the platform does not offer yet: until
-  // then this raises std::logic_error.
+  // A rectangle tracker at rcPos in the device coordinates of the view pWnd, which the
+  // caller owns: the view gets 0x1F59 with a client device context to prepare its mapping,
+  // then 0x1F5B with the tracker's limit rectangle to fill. Null without a view window.
   virtual CUAORectTracker* MakeTracker(CWnd* pWnd);
   virtual void RemoveTracker(CWnd* pWnd);
   virtual void ToEdit(CDC* pDC);

@@ -191,8 +191,7 @@ TEST(CUAOTest, BaseOperationsDoNothing) {
   EXPECT_EQ(a.Find("x", 0), 0);
   EXPECT_EQ(a.DrawToMask(0, nullptr), nullptr);
   for (int code = 1000; code <= 1006; ++code) EXPECT_EQ(a.AskCapability(code), 0) << code;
-  // Without client device contexts there is no tracker to make, and no half-made one.
-  EXPECT_THROW(a.MakeTracker(nullptr), std::logic_error);
+  EXPECT_EQ(a.MakeTracker(nullptr), nullptr) << "no view window, no tracker";
 }
 
 TEST(CUAOTest, ProcessWideValues) {
