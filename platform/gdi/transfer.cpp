@@ -215,12 +215,13 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
     auto at = [&](int k) { return line + static_cast<ptrdiff_t>(first[k] - base) * kBytes; };
     int i = 0;
     // Four at a time, so that four independent reads are in flight.
-    for (; i + 4 <= n; i += 4, out += 4 * kBytes) {
+    constexpr ptrdiff_t kStep = kBytes;
+    for (; i + 4 <= n; i += 4, out += 4 * kStep) {
       const Word a = load(at(i)), b = load(at(i + 1)), c = load(at(i + 2)), d = load(at(i + 3));
       store(out, a);
-      store(out + kBytes, b);
-      store(out + 2 * kBytes, c);
-      store(out + 3 * kBytes, d);
+      store(out + kStep, b);
+      store(out + 2 * kStep, c);
+      store(out + 3 * kStep, d);
     }
     for (; i < n; ++i, out += kBytes) store(out, load(at(i)));
     return;
