@@ -177,6 +177,15 @@ TEST_F(LoadTest, AFailureLeavesTheDocumentAsItWasAndShowsTheError) {
   }
 }
 
+TEST_F(LoadTest, AFailureInTheListBlockLeavesThePrototypesBlocksAlone) {
+  CUAODoc doc;
+  Prepare(doc);
+  HGLOBAL mask = doc.rirBmpStampWithMask.hMask;
+  LoadFrom(doc, Cat({Hex("01 00"), NewClassTag("CUAOMark", 4), Hex("01 02")}));
+  ExpectOneLoadError();
+  EXPECT_EQ(doc.rirBmpStampWithMask.hMask, mask);
+}
+
 TEST_F(LoadTest, AFreshDocumentEndsEmptyAfterAFailure) {
   CUAODoc doc;
   LoadFrom(doc, Cat({Hex("01 00"), NewClassTag("CUAOMark", 4), Base(1, kUnplaced, 2, 0), ArString("Rir")}));
