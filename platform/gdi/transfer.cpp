@@ -190,8 +190,8 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
             bool and_op) {
   using Word = std::conditional_t<kBytes == 1, uint8_t, uint32_t>;
   static_assert(sizeof(Word) >= kBytes);
-  // Three bytes are put together by hand: a copy of three bytes into a word would go through
-  // memory and stall on the wider read that follows it.
+  // Combining puts three bytes together by hand: a copy of three bytes into a word would go
+  // through memory and stall on the wider read that follows it.
   auto load = [](const uint8_t* p) -> Word {
     if constexpr (kBytes == 3) {
       return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
@@ -217,13 +217,12 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
     // Four at a time, so that four independent reads are in flight.
     constexpr ptrdiff_t kStep = kBytes;
     for (; i + 4 <= n; i += 4, out += 4 * kStep) {
-      const Word a = load(at(i)), b = load(at(i + 1)), c = load(at(i + 2)), d = load(at(i + 3));
-      store(out, a);
-      store(out + kStep, b);
-      store(out + 2 * kStep, c);
-      store(out + 3 * kStep, d);
+      std::memcpy(out, at(i), kBytes);
+      std::memcpy(out + kStep, at(i + 1), kBytes);
+      std::memcpy(out + 2 * kStep, at(i + 2), kBytes);
+      std::memcpy(out + 3 * kStep, at(i + 3), kBytes);
     }
-    for (; i < n; ++i, out += kBytes) store(out, load(at(i)));
+    for (; i < n; ++i, out += kBytes) std::memcpy(out, at(i), kBytes);
     return;
   }
   for (int i = 0; i < n; ++i) {
