@@ -180,6 +180,15 @@ void UpdateCaret(Edit& e) {
 
 void Invalidate(const Edit& e) { InvalidateRect(e.hwnd, nullptr, FALSE); }
 
+// Only the lines an edit laid out anew are painted again, or all below them when lines moved.
+void InvalidateLines(const Edit& e, const EditText::Change& change) {
+  RECT r{};
+  GetClientRect(e.hwnd, &r);
+  r.top = std::max(r.top, static_cast<LONG>(LineY(e, change.first)));
+  if (!change.linesMoved) r.bottom = std::min(r.bottom, static_cast<LONG>(LineY(e, change.last)));
+  if (r.bottom > r.top) InvalidateRect(e.hwnd, &r, FALSE);
+}
+
 // Scrolls so that the caret is inside the format rectangle.
 void ScrollCaretIntoView(Edit& e) {
   const int line = e.text.LineFromChar(e.caret);
@@ -284,7 +293,7 @@ bool ReplaceSelection(Edit& e, std::string_view insertText, Source source) {
   }
   const std::string removed = e.text.Text().substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   DcMeasure measure(e.dc);
-  e.text.Replace(start, end, insert, measure);
+  const EditText::Change change = e.text.Replace(start, end, insert, measure);
   if (!Fits(e)) {
     e.text.Replace(start, start + static_cast<int>(insert.size()), removed, measure);
     Notify(hwnd, EN_MAXTEXT);
@@ -293,7 +302,7 @@ bool ReplaceSelection(Edit& e, std::string_view insertText, Source source) {
   e.anchor = e.caret = start + static_cast<int>(insert.size());
   e.modified = true;
   e.desiredX = -1;
-  Invalidate(e);
+  InvalidateLines(e, change);
   ScrollCaretIntoView(e);
   if (overflow) Notify(hwnd, EN_MAXTEXT);
   if (!IsWindow(hwnd)) return true;
@@ -460,9 +469,11 @@ void OnPaint(Edit& e) {
   const int selEnd = showSelection ? SelEnd(e) : 0;
   const int last = std::min(e.text.LineCount(), e.firstLine + VisibleLines(e) + 1);
   for (int line = e.firstLine; line < last; ++line) {
+    const int y = LineY(e, line);
+    // Lines outside the area being painted cost their layout for nothing.
+    if (y >= ps.rcPaint.bottom || y + e.lineHeight <= ps.rcPaint.top) continue;
     const EditLine& l = e.text.Line(line);
     const std::string_view text = e.text.LineText(line);
-    const int y = LineY(e, line);
     int x = LineX(e, line);
     // Three runs: before, inside and after the selection.
     const int cuts[4] = {l.start, std::clamp(selStart, l.start, l.End()), std::clamp(selEnd, l.start, l.End()),

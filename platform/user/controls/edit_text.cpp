@@ -112,47 +112,58 @@ void EditText::Relayout(TextMeasure& measure) {
   }
 }
 
-void EditText::Replace(int start, int end, std::string_view insert, TextMeasure& measure) {
+EditText::Change EditText::Replace(int start, int end, std::string_view insert, TextMeasure& measure) {
   start = std::clamp(start, 0, Length());
   end = std::clamp(end, start, Length());
   const int delta = static_cast<int>(insert.size()) - (end - start);
 
   // The first line whose layout may change: the line of the edit, or an earlier line whose
   // layout depended on the bytes that change.
-  int first = LineFromChar(start);
-  while (first > 0 && lines_[static_cast<size_t>(first) - 1].reach >= start) --first;
-  std::vector<EditLine> old = std::move(lines_);
+  const auto first = static_cast<size_t>([&] {
+    int line = LineFromChar(start);
+    while (line > 0 && lines_[static_cast<size_t>(line) - 1].reach >= start) --line;
+    return line;
+  }());
   text_.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), insert);
 
-  lines_.assign(old.begin(), old.begin() + first);
+  // The lines from `first` are laid out again until one starts where an old line started
+  // (shifted by the edit) past the edit: that line and all after it are laid out as before.
+  // The old lines stay in place until the new ones are spliced in.
   const int size = Length();
   const int changedEnd = start + static_cast<int>(insert.size());
-  int pos = old[static_cast<size_t>(first)].start;
-  auto oldIt = old.begin() + first;
-  for (;;) {
+  std::vector<EditLine> laid;
+  size_t resume = lines_.size();
+  int pos = lines_[first].start;
+  size_t oldIndex = first;
+  bool done = false;
+  while (!done) {
     const size_t found = text_.find("\r\n", static_cast<size_t>(pos));
     const int paragraphEnd = found == std::string::npos ? size : static_cast<int>(found);
     do {
-      // Past the edit, a line that starts where an old line started (shifted) is laid out as
-      // before, and so is everything after it.
       if (pos >= changedEnd) {
-        oldIt =
-            std::lower_bound(oldIt, old.end(), pos - delta, [](const EditLine& line, int p) { return line.start < p; });
-        if (oldIt != old.end() && oldIt->start == pos - delta) {
-          for (; oldIt != old.end(); ++oldIt) {
-            lines_.push_back({oldIt->start + delta, oldIt->length, oldIt->breakLength, oldIt->reach + delta});
-          }
-          return;
+        while (oldIndex < lines_.size() && lines_[oldIndex].start < pos - delta) ++oldIndex;
+        if (oldIndex < lines_.size() && lines_[oldIndex].start == pos - delta) {
+          resume = oldIndex;
+          done = true;
+          break;
         }
       }
-      const Laid laid = LayLine(pos, paragraphEnd, measure);
-      lines_.push_back(laid.line);
-      pos = laid.next;
+      const Laid line = LayLine(pos, paragraphEnd, measure);
+      laid.push_back(line.line);
+      pos = line.next;
     } while (pos < paragraphEnd);
-    if (paragraphEnd == size) return;
-    lines_.back().breakLength = 2;
+    if (done || paragraphEnd == size) break;
+    laid.back().breakLength = 2;
     pos = paragraphEnd + 2;
   }
+  for (size_t i = resume; i < lines_.size(); ++i) {
+    lines_[i].start += delta;
+    lines_[i].reach += delta;
+  }
+  const bool moved = laid.size() != resume - first;
+  lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(first), lines_.begin() + static_cast<ptrdiff_t>(resume));
+  lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(first), laid.begin(), laid.end());
+  return Change{static_cast<int>(first), static_cast<int>(first + laid.size()), moved};
 }
 
 int EditText::SnapToChar(int pos) const {

@@ -53,8 +53,15 @@ class EditText {
   int WrapWidth() const { return wrap_; }
 
   void SetText(std::string_view text, TextMeasure& measure);
+  // The lines an edit laid out anew: [first, last) in the new numbering; when the number of
+  // lines changed, every line from first on has moved.
+  struct Change {
+    int first = 0;
+    int last = 0;
+    bool linesMoved = false;
+  };
   // Replaces the bytes [start, end) (whole characters) by insert and lays out again.
-  void Replace(int start, int end, std::string_view insert, TextMeasure& measure);
+  Change Replace(int start, int end, std::string_view insert, TextMeasure& measure);
   // Lays every line out again, for a change of font.
   void Relayout(TextMeasure& measure);
 
