@@ -1,7 +1,9 @@
 #include "tools/rir/mask_merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -144,8 +146,14 @@ void MergeTwoLevel(Pixels& page, const Pixels& mask, const Overlap& o) {
 
 void MergeTrueColour(Pixels& page, const Pixels& mask, const Overlap& o, Ink ink) {
   const size_t step = page.layout.bitCount / 8;
+  const std::array<uint8_t, 3> full = {GetBValue(ink.color), GetGValue(ink.color), GetRValue(ink.color)};
   ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
     uint8_t* p = row + x * step;
+    // Most masks are drawn in black and white: laid in full, the ink replaces the pixel.
+    if (m == 0 && ink.mode == InkMode::kLay) {
+      std::memcpy(p, full.data(), full.size());
+      return;
+    }
     const RGBQUAD mixed = Mix(RGBQUAD{p[0], p[1], p[2], 0}, ink, m);
     p[0] = mixed.rgbBlue;
     p[1] = mixed.rgbGreen;
