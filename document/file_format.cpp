@@ -64,7 +64,8 @@ void WriteDocument(CArchive& ar, CUAODoc& doc) {
   for (CUAO* prototype : StoredPrototypes(doc, newest)) prototype->Serialize(ar);
 }
 
-void ReadDocument(CArchive& ar, CUAODoc& doc) {
+// prototypesReached, when given, is set once the reading starts to overwrite the prototypes.
+void ReadDocument(CArchive& ar, CUAODoc& doc, bool* prototypesReached = nullptr) {
   ReadListBlock(ar, doc.lstRir);
   CString tag;
   ar >> tag;
@@ -78,6 +79,7 @@ void ReadDocument(CArchive& ar, CUAODoc& doc) {
   // As the format has always been read: the prototypes' raw fields beyond the end of the
   // data keep their values, and only a string, count or tag read there fails.
   const uao::annotations::LenientRecords lenient(ar);
+  if (prototypesReached != nullptr) *prototypesReached = true;
   for (CUAO* prototype : StoredPrototypes(doc, *version)) prototype->Serialize(ar);
 }
 
@@ -113,9 +115,10 @@ void CUAODoc::Load(CFile& file) {
     for (CUAO* prototype : AllPrototypes(*this)) prototype->Serialize(ar);
     ar.Close();
   });
+  bool prototypesReached = false;
   const bool loaded = prototypesSaved && Absorbing([&] {
                         CArchive ar(&file, CArchive::load, kArchiveBuffer);
-                        ReadDocument(ar, *this);
+                        ReadDocument(ar, *this, &prototypesReached);
                         ar.Close();
                       });
   if (loaded) {
@@ -126,7 +129,8 @@ void CUAODoc::Load(CFile& file) {
   // The annotations the file added are new: nothing else refers to them.
   while (lstRir.GetCount() > keptCount) delete lstRir.RemoveTail();
   bNotified = keptNotified;
-  if (prototypesSaved) {
+  // Prototypes the reading never touched keep their own blocks.
+  if (prototypesReached) {
     Absorbing([&] {
       saved.SeekToBegin();
       CArchive ar(&saved, CArchive::load);

@@ -1,5 +1,7 @@
 #include "platform/afx/oblist.h"
 
+#include "platform/afx/exceptions.h"
+
 #include <cassert>
 
 #include "platform/afx/archive.h"
@@ -18,13 +20,19 @@ CObject*& CObList::EmptySlot() {
 
 CObList::CNode* CObList::NewNode(CNode* pPrev, CNode* pNext) {
   if (m_pNodeFree == nullptr) {
-    auto block = std::make_unique<CNode[]>(static_cast<size_t>(m_nBlockSize));
+    // The block is kept before any node is chained, so running out of memory leaves the
+    // list as it was.
+    try {
+      m_blocks.push_back(std::make_unique<CNode[]>(static_cast<size_t>(m_nBlockSize)));
+    } catch (const std::bad_alloc&) {
+      AfxThrowMemoryException();
+    }
+    CNode* block = m_blocks.back().get();
     // Chained from the end so that the block's nodes are handed out in address order.
     for (int i = m_nBlockSize - 1; i >= 0; --i) {
-      block[static_cast<size_t>(i)].pNext = m_pNodeFree;
-      m_pNodeFree = &block[static_cast<size_t>(i)];
+      block[i].pNext = m_pNodeFree;
+      m_pNodeFree = &block[i];
     }
-    m_blocks.push_back(std::move(block));
   }
   CNode* node = m_pNodeFree;
   m_pNodeFree = node->pNext;

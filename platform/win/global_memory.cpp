@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace {
@@ -65,7 +66,8 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   std::lock_guard lock(r.mutex);
   if (r.FailThisAllocation() || bytes > kMaxBlockBytes) return nullptr;
 
-  auto* block = new Block;
+  auto* block = new (std::nothrow) Block;
+  if (block == nullptr) return nullptr;
   block->flags = flags & ~GMEM_MODIFY;
   block->size = bytes;
   if (block->IsMoveable() && bytes == 0) {
@@ -78,8 +80,16 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     }
   }
   HGLOBAL handle = HandleOf(block);
-  r.byHandle[handle] = block;
-  if (block->data != nullptr) r.byData[block->data] = handle;
+  // A registry that cannot grow is out of memory like any other allocation: nothing is kept.
+  try {
+    r.byHandle[handle] = block;
+    if (block->data != nullptr) r.byData[block->data] = handle;
+  } catch (const std::bad_alloc&) {
+    r.byHandle.erase(handle);
+    std::free(block->data);
+    delete block;
+    return nullptr;
+  }
   return handle;
 }
 
