@@ -75,20 +75,21 @@ std::unique_ptr<Vemo> RenderPage(Vemo& page, std::span<const std::unique_ptr<CUA
   const DWORD dpm = static_cast<DWORD>(std::lround(screenDpi / kMetresPerInch));
   auto out = std::make_unique<Vemo>();
   if (!out->CreateImage(24, view.cx, view.cy, 0, nullptr, dpm, dpm, 15, 0, 0)) {
-    Fail("view", "cannot make a picture of " + std::to_string(view.cx) + " x " + std::to_string(view.cy) + " pixels");
+    Fail("render", "cannot make a picture of " + std::to_string(view.cx) + " x " + std::to_string(view.cy) + " pixels");
   }
   ViewDevice device(view);
-  if (!device.IsReady()) Fail("view", "cannot make a device context to draw on");
+  if (!device.IsReady()) Fail("render", "cannot make a device context to draw on");
   CDC& dc = device.dc;
   const LONG width = page.GetImageWidth();
   const LONG height = page.GetImageHeight();
-  dc.PatBlt(0, 0, view.cx, view.cy, WHITENESS);
   // Shrinking keeps the thin dark strokes of text pages; colour pages are sampled.
   if (page.GetImageType() >= 24) dc.SetStretchBltMode(COLORONCOLOR);
   dc.SetMapMode(MM_ANISOTROPIC);
   dc.SetWindowExt(width, height);
   dc.SetViewportExt(view.cx, view.cy);
-  StretchDibBlt(dc.m_hDC, 0, 0, width, height, page.GetHandle(), 0, 0, width, height, SRCCOPY);
+  if (!StretchDibBlt(dc.m_hDC, 0, 0, width, height, page.GetHandle(), 0, 0, width, height, SRCCOPY)) {
+    Fail("render", "cannot draw the page image");
+  }
   for (auto it = headFirst.rbegin(); it != headFirst.rend(); ++it) DrawAnnotation(dc, **it, page);
 
   // Both pictures are bottom-up 24-bit rows of the same stride.

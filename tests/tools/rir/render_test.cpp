@@ -84,6 +84,25 @@ TEST(RirRender, AMarkFiltersThePageThroughItsColourAtEveryZoom) {
   EXPECT_EQ(z200.Colour(119, 40), RGB(100, 100, 100));
 }
 
+class RirRenderPageTypes : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(RirRenderPageTypes, ShowThePagePixelForPixelAtZoom100) {
+  const PageType& type = PageTypes()[GetParam()];
+  TempDir dir;
+  const Picture page = MakeBandedPage(type);
+  WritePicture(page, codecs::ImageFormat::kBmp, dir / "page.bmp");
+  WriteAnnotationFile(dir / "in.rir", {});
+  RunResult r = RunRir({"render", dir / "in.rir", "--page", dir / "page.bmp", "-o", dir / "out.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Picture out = ReadPicture(dir / "out.png");
+  for (int x : {0, kBlackBand - 1, kBlackBand, kGreyBand - 1, kGreyBand, kTypeWidth - 1}) {
+    EXPECT_EQ(out.Colour(x, 7), page.Colour(x, 7)) << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RirRenderPageTypes, ::testing::Range(size_t{0}, PageTypes().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return PageTypes()[info.param].name; });
+
 struct ViewCase {
   std::vector<std::string> options;
   int width;
