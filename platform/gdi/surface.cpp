@@ -1,6 +1,7 @@
 #include "platform/gdi/surface.h"
 
 #include <cstring>
+#include <new>
 
 namespace uao::gdi {
 namespace {
@@ -20,9 +21,14 @@ void Surface::Layout(int width, int height, int bpp) {
 std::unique_ptr<Surface> Surface::Create(int width, int height, int bpp, const RGBQUAD* colors, int color_count) {
   int rows = height < 0 ? -height : height;
   if (!ValidBpp(bpp) || width <= 0 || rows <= 0 || width > kMaxDimension || rows > kMaxDimension) return nullptr;
+  if (int64_t{width} * rows > kMaxPixels) return nullptr;
   std::unique_ptr<Surface> s(new Surface());
   s->Layout(width, height, bpp);
-  s->owned_.assign(s->ByteSize(), 0);
+  try {
+    s->owned_.assign(s->ByteSize(), 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   s->bits_ = s->owned_.data();
   s->first_row_ = s->top_down_ ? s->bits_ : s->bits_ + static_cast<ptrdiff_t>(s->stride_) * (s->height_ - 1);
   s->row_step_ = s->top_down_ ? s->stride_ : -s->stride_;

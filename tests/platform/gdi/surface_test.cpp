@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/gdi/gdi.h"
+
 namespace uao::gdi {
 namespace {
 
@@ -59,6 +61,9 @@ TEST(Surface, RejectsBadSizes) {
   EXPECT_EQ(Surface::Create(0, 5, 8), nullptr);
   EXPECT_EQ(Surface::Create(5, 5, 16), nullptr);
   EXPECT_EQ(Surface::Create(Surface::kMaxDimension + 1, 1, 1), nullptr);
+  // Both sides allowed, but 2^30 pixels are more than a surface may hold.
+  EXPECT_EQ(Surface::Create(Surface::kMaxDimension, Surface::kMaxDimension, 32), nullptr);
+  EXPECT_EQ(CreateBitmap(Surface::kMaxDimension, Surface::kMaxDimension, 1, 32, nullptr), nullptr);
 }
 
 TEST(Surface, NearestIndexTakesLowestOnTies) {
