@@ -209,4 +209,52 @@ bool MergeGreyMask(Vemo& page, const Vemo& mask, POINT at, Ink ink) {
   }
 }
 
+bool MergePicture(Vemo& page, const Vemo& picture, const RECT& place) {
+  const int64_t width = int64_t{place.right} - place.left;
+  const int64_t height = int64_t{place.bottom} - place.top;
+  if (width < 1 || height < 1) return false;
+  const int64_t left = std::max<int64_t>(place.left, 0);
+  const int64_t top = std::max<int64_t>(place.top, 0);
+  const int64_t right = std::min<int64_t>(place.right, page.GetImageWidth());
+  const int64_t bottom = std::min<int64_t>(place.bottom, page.GetImageHeight());
+  if (left >= right || top >= bottom) return true;
+  const auto source = PixelsOf(picture);
+  if (!source) return false;
+  // The visible part, sampled in the picture's own format, then converted in one pass.
+  Vemo part;
+  if (!part.CreateImage(picture.GetBI(), static_cast<LONG>(right - left), static_cast<LONG>(bottom - top), 11, 15, 0,
+                        0)) {
+    return false;
+  }
+  auto target = PixelsOf(part);
+  if (!target) return false;
+  const uint16_t bits = source->layout.bitCount;
+  const int64_t sw = source->layout.width;
+  const int64_t sh = source->layout.rows;
+  std::vector<uint32_t> columns(static_cast<size_t>(right - left));
+  for (int64_t x = left; x < right; ++x) {
+    columns[static_cast<size_t>(x - left)] = static_cast<uint32_t>((2 * (x - place.left) + 1) * sw / (2 * width));
+  }
+  const size_t step = bits / 8u;
+  for (int64_t y = top; y < bottom; ++y) {
+    const auto sy = static_cast<uint32_t>((2 * (y - place.top) + 1) * sh / (2 * height));
+    const uint8_t* from = DibRow(source->bytes, source->layout, sy);
+    uint8_t* to = DibRow(target->bytes, target->layout, static_cast<uint32_t>(y - top));
+    for (size_t x = 0; x < columns.size(); ++x) {
+      if (bits <= 8) {
+        WriteIndex(to, static_cast<uint32_t>(x), bits, ReadIndex(from, columns[x], bits));
+      } else {
+        std::memcpy(to + x * step, from + size_t{columns[x]} * step, step);
+      }
+    }
+  }
+  Vemo converted;
+  if (!converted.CreateImage(page.GetBI(), part.GetImageWidth(), part.GetImageHeight(), 11, 15, 0, 0) ||
+      !converted.RescaleImage(&part, nullptr, 0, 100)) {
+    return false;
+  }
+  POINT at{static_cast<LONG>(left), static_cast<LONG>(top)};
+  return page.CopyRect(&converted, &at, nullptr, 0) != 0;
+}
+
 }  // namespace uao::rir

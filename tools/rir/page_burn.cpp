@@ -76,19 +76,6 @@ CRect Normalised(const RECT& rc) {
   return r;
 }
 
-bool MergePicture(Vemo& page, Vemo& picture, const CRect& place) {
-  const int64_t width = int64_t{place.right} - place.left;
-  const int64_t height = int64_t{place.bottom} - place.top;
-  if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return false;
-  Vemo fitted;
-  if (!fitted.CreateImage(page.GetBI(), static_cast<LONG>(width), static_cast<LONG>(height), 11, 15, 0, 0) ||
-      !fitted.RescaleImage(&picture, nullptr, 0, 100)) {
-    return false;
-  }
-  POINT at{place.left, place.top};
-  return page.CopyRect(&fitted, &at, nullptr, 0) != 0;
-}
-
 }  // namespace
 
 bool BurnAnnotation(Vemo& page, CUAO& annotation) {

@@ -193,6 +193,15 @@ TEST(RirBurn, AnInvertedStampRectangleIsNormalised) {
   EXPECT_EQ(out.Value(7, 7), kWhite);
 }
 
+TEST(RirBurn, AHugeStampIsSampledOnlyWhereItMeetsThePage) {
+  // Two million pixels a side, centred on the page's corner: every page pixel samples the
+  // picture's lower-right quarter, (2 (x + 10^6) + 1) * 2 / (4 * 10^6) = 1.
+  const Picture out =
+      BurnOnRgb24({Stamp(CRect(-1000000, -1000000, 1000000, 1000000), {{kRed, kGreen}, {kBlue, kYellow}})});
+  EXPECT_EQ(out.Value(0, 0), kYellow);
+  EXPECT_EQ(out.Value(kTypeWidth - 1, kTypeHeight - 1), kYellow);
+}
+
 TEST(RirBurn, MasksBeyondThePageEdgesAreClipped) {
   const Picture out = BurnOnRgb24({Mark(CRect(-20, -20, 5, 5), kYellow), Line(CRect(40, 45, 90, 45), 3, kBlue, 3)});
   EXPECT_EQ(out.Value(0, 0), RGB(255, 255, 160));
