@@ -116,32 +116,59 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+// The offset along the minor axis at step i of n, (2 i d + n) / 2n rounded down: half up. Lines
+// longer than 2^30 pixels need 128 bits for the product.
+int64_t MinorOffset(int64_t i, int64_t d, int64_t n) {
+  if (n < (int64_t{1} << 30)) return FloorDiv(2 * i * d + n, 2 * n);
+  __extension__ using Wide = __int128;
+  const Wide num = Wide{2} * i * d + n, den = Wide{2} * n;
+  const Wide q = num / den;
+  return static_cast<int64_t>((num % den != 0 && num < 0) ? q - 1 : q);
+}
+
+// Steps [first, last) of a line whose major coordinate, a + sign * i, lies in [lo, hi).
+void VisibleSteps(int64_t a, int64_t sign, int64_t lo, int64_t hi, int64_t n, int64_t& first, int64_t& last) {
+  first = sign > 0 ? lo - a : a - hi + 1;
+  last = sign > 0 ? hi - a : a - lo + 1;
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, n);
+}
+
 void CosmeticLine(DeviceContext& dc, SpanPainter& painter, POINT a, POINT b, uint32_t pen, uint32_t bk,
                   const std::vector<int>& dashes) {
-  int64_t dx = b.x - a.x, dy = b.y - a.y;
-  int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+  const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  if (n == 0) return;
   int period = 0;
   for (int d : dashes) period += d;
-  bool opaque = dc.State().bkMode == OPAQUE;
+  const bool opaque = dc.State().bkMode == OPAQUE;
   int& pos = dc.State().stylePos;
-  for (int64_t i = 0; i < n; ++i) {
-    // Each step moves one pixel along the major axis; the minor coordinate is rounded, half up.
-    int x = static_cast<int>(a.x + FloorDiv(2 * i * dx + n, 2 * n));
-    int y = static_cast<int>(a.y + FloorDiv(2 * i * dy + n, 2 * n));
+  const int start = pos;
+  // Each step moves one pixel along the major axis, so only the steps that reach into the clip
+  // box along it can paint; the others still move the dash position on.
+  const RECT& box = painter.Bounds();
+  int64_t first = 0, last = 0;
+  if (std::llabs(dx) == n) {
+    VisibleSteps(a.x, dx > 0 ? 1 : -1, box.left, box.right, n, first, last);
+  } else {
+    VisibleSteps(a.y, dy > 0 ? 1 : -1, box.top, box.bottom, n, first, last);
+  }
+  for (int64_t i = first; i < last; ++i) {
+    const int x = static_cast<int>(a.x + MinorOffset(i, dx, n));
+    const int y = static_cast<int>(a.y + MinorOffset(i, dy, n));
     if (period == 0) {
       painter.PixelValue(x, y, pen);
       continue;
     }
-    int p = pos % period, k = 0;
+    int p = static_cast<int>((start + i) % period), k = 0;
     while (p >= dashes[k]) p -= dashes[k++];
-    bool on = (k & 1) == 0;
-    if (on) {
+    if ((k & 1) == 0) {
       painter.PixelValue(x, y, pen);
     } else if (opaque) {
       painter.PixelValue(x, y, bk);
     }
-    pos = (pos + 1) % period;
   }
+  if (period != 0) pos = static_cast<int>((start + n) % period);
 }
 
 void AddSegment(Pieces& out, PointF p, PointF q, double hw, bool square_start, bool square_end) {

@@ -79,6 +79,15 @@ TEST(Lines, EightOctantsExcludeTheEndPoint) {
   }
 }
 
+// A line between the ends of the coordinate range steps only where it can be seen: across the
+// 4 x 2 target it is at y = 1, since x = 0 is exactly halfway along it and halves round up.
+TEST(Lines, HugeLineIsSteppedOnlyWhereItIsVisible) {
+  Canvas c(4, 2);
+  MoveToEx(c.Hdc(), -2147483647, 0, nullptr);
+  LineTo(c.Hdc(), 2147483647, 1);
+  EXPECT_EQ(c.Picture(), "....\n####\n");
+}
+
 TEST(Lines, DottedPenPaintsGapsOnlyWhenOpaque) {
   Canvas c(8, 2);
   HPEN dot = CreatePen(PS_DOT, 0, kBlack);
