@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/row_ops.h"
@@ -9,14 +10,29 @@
 namespace uao::gdi {
 namespace {
 
+LONG Saturate(int64_t v) {
+  return static_cast<LONG>(std::clamp<int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
 // (v * num) / den rounded half away from zero.
+// (v * num) / den rounded half away from zero, and a result beyond the 32-bit range held at its
+// end; v is a difference of two 32-bit values, so the product may need more than 64 bits.
 LONG ScaleRound(int64_t v, int64_t num, int64_t den) {
-  if (den == 0) return static_cast<LONG>(v);
-  int64_t n = v * num;
-  bool negative = (n < 0) != (den < 0);
-  int64_t a = n < 0 ? -n : n, b = den < 0 ? -den : den;
-  int64_t q = (2 * a + b) / (2 * b);
-  return static_cast<LONG>(negative ? -q : q);
+  if (den == 0) return Saturate(v);
+  if (std::llabs(v) < (int64_t{1} << 30) && std::llabs(num) < (int64_t{1} << 31)) {
+    const int64_t n = v * num;
+    const bool negative = (n < 0) != (den < 0);
+    const int64_t a = n < 0 ? -n : n, b = den < 0 ? -den : den;
+    const int64_t q = (2 * a + b) / (2 * b);
+    return Saturate(negative ? -q : q);
+  }
+  __extension__ using Wide = __int128;
+  const Wide n = Wide{v} * num;
+  const bool negative = (n < 0) != (den < 0);
+  const Wide a = n < 0 ? -n : n, b = den < 0 ? -den : den;
+  const Wide q = (2 * a + b) / (2 * b);
+  const Wide limit = Wide{1} << 40;
+  return Saturate(static_cast<int64_t>(q > limit ? (negative ? -limit : limit) : (negative ? -q : q)));
 }
 
 LONG Sign(LONG v) { return v < 0 ? -1 : 1; }
@@ -68,26 +84,28 @@ bool DeviceContext::Restore(int level) {
 
 POINT DeviceContext::ToDevice(POINT p) const {
   const DcState& s = state_;
-  return POINT{ScaleRound(int64_t{p.x} - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
-               ScaleRound(int64_t{p.y} - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
+  return POINT{
+      Saturate(int64_t{ScaleRound(int64_t{p.x} - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx)} + s.viewportOrg.x),
+      Saturate(int64_t{ScaleRound(int64_t{p.y} - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy)} + s.viewportOrg.y)};
 }
 
 POINT DeviceContext::ToLogical(POINT p) const {
   const DcState& s = state_;
-  return POINT{ScaleRound(int64_t{p.x} - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x,
-               ScaleRound(int64_t{p.y} - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y};
+  return POINT{
+      Saturate(int64_t{ScaleRound(int64_t{p.x} - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx)} + s.windowOrg.x),
+      Saturate(int64_t{ScaleRound(int64_t{p.y} - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy)} + s.windowOrg.y)};
 }
 
 SIZE DeviceContext::SizeToDevice(SIZE v) const {
   const DcState& s = state_;
-  return SIZE{ScaleRound(v.cx, std::abs(s.viewportExt.cx), std::abs(s.windowExt.cx)),
-              ScaleRound(v.cy, std::abs(s.viewportExt.cy), std::abs(s.windowExt.cy))};
+  return SIZE{ScaleRound(v.cx, std::llabs(s.viewportExt.cx), std::llabs(s.windowExt.cx)),
+              ScaleRound(v.cy, std::llabs(s.viewportExt.cy), std::llabs(s.windowExt.cy))};
 }
 
 SIZE DeviceContext::SizeToLogical(SIZE v) const {
   const DcState& s = state_;
-  return SIZE{ScaleRound(v.cx, std::abs(s.windowExt.cx), std::abs(s.viewportExt.cx)),
-              ScaleRound(v.cy, std::abs(s.windowExt.cy), std::abs(s.viewportExt.cy))};
+  return SIZE{ScaleRound(v.cx, std::llabs(s.windowExt.cx), std::llabs(s.viewportExt.cx)),
+              ScaleRound(v.cy, std::llabs(s.windowExt.cy), std::llabs(s.viewportExt.cy))};
 }
 
 RECT DeviceContext::RectToDevice(const RECT& r) const {
@@ -142,8 +160,8 @@ void DeviceContext::SetViewportExt(SIZE ext) {
   DcState& s = state_;
   s.viewportExt = ext;
   if (s.mapMode != MM_ISOTROPIC) return;
-  int64_t vx = std::abs(ext.cx), vy = std::abs(ext.cy);
-  int64_t wx = std::abs(s.windowExt.cx), wy = std::abs(s.windowExt.cy);
+  int64_t vx = std::llabs(ext.cx), vy = std::llabs(ext.cy);
+  int64_t wx = std::llabs(s.windowExt.cx), wy = std::llabs(s.windowExt.cy);
   // Both axes take the smaller of the two scales.
   if (vx * wy > vy * wx) {
     s.viewportExt.cx = Sign(ext.cx) * ScaleRound(vy, wx, wy);

@@ -32,6 +32,22 @@ TEST(Mapping, ScaledValuesRoundHalfAwayFromZero) {
   EXPECT_EQ(p.y, 9);
 }
 
+// Results beyond the 32-bit range stay at its ends instead of wrapping round, also where the
+// product of a coordinate and an extent needs more than 64 bits.
+TEST(Mapping, ResultsBeyondTheRangeAreHeldAtItsEnds) {
+  Canvas c(1, 1);
+  SetMapMode(c.Hdc(), MM_ANISOTROPIC);
+  SetWindowExtEx(c.Hdc(), 1, 1, nullptr);
+  SetViewportExtEx(c.Hdc(), 1000, 1000, nullptr);
+  POINT p = ToDevice(c.Hdc(), 3000000, -3000000);
+  EXPECT_EQ(p.x, 2147483647);
+  EXPECT_EQ(p.y, -2147483647 - 1);
+  SetViewportExtEx(c.Hdc(), 2147483647, 1, nullptr);
+  SetWindowOrgEx(c.Hdc(), -2147483647 - 1, 0, nullptr);
+  p = ToDevice(c.Hdc(), 2147483647, 0);  // (2^32 - 1) (2^31 - 1)
+  EXPECT_EQ(p.x, 2147483647);
+}
+
 TEST(Mapping, FixedModesHaveYUpAndRoundTrip) {
   SetScreenDpi(96);
   Canvas c(1, 1);
