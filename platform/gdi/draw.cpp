@@ -1,5 +1,6 @@
 // Pen and brush drawing: lines, polygons, rectangles and rectangle fills.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -27,9 +28,17 @@ void FillDevicePolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>
   uao::gdi::FillPolygons(painter, polygons, dc.State().polyFillMode);
 }
 
-void FillDeviceRect(DeviceContext& dc, const BrushPattern& brush, int rop2, const RECT& r) {
+// Sides in 64 bits, so that bands computed from a rectangle at the ends of the coordinate
+// range cannot overflow; only the rows that reach the clip box are visited.
+void FillDeviceRect(DeviceContext& dc, const BrushPattern& brush, int rop2, int64_t left, int64_t top, int64_t right,
+                    int64_t bottom) {
   SpanPainter painter(dc, brush, rop2);
-  for (int y = r.top; y < r.bottom; ++y) painter.Span(y, r.left, r.right);
+  const RECT& box = painter.Bounds();
+  const int x0 = static_cast<int>(std::max<int64_t>(left, box.left)),
+            x1 = static_cast<int>(std::min<int64_t>(right, box.right));
+  const int y0 = static_cast<int>(std::max<int64_t>(top, box.top)),
+            y1 = static_cast<int>(std::min<int64_t>(bottom, box.bottom));
+  for (int y = y0; y < y1; ++y) painter.Span(y, x0, x1);
 }
 
 BrushPattern SolidPen(DeviceContext& dc) {
@@ -102,12 +111,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
   RECT r = dc->RectToDevice(RECT{left, top, right, bottom});
-  if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+  const int64_t l = r.left, t = r.top, rt = r.right, b = r.bottom;
+  if (rt - l < 1 || b - t < 1) return TRUE;
   const uao::gdi::PenObject* pen = dc->Pen();
   int rop2 = dc->State().rop2;
   BrushPattern brush = uao::gdi::ResolveBrush(*dc, dc->Brush());
   if (pen->Style() == PS_NULL) {
-    if (!brush.null) FillDeviceRect(*dc, brush, rop2, r);
+    if (!brush.null) FillDeviceRect(*dc, brush, rop2, l, t, rt, b);
     return TRUE;
   }
   int width = pen->width > 1 ? std::max(1, static_cast<int>(std::abs(dc->SizeToDevice(SIZE{pen->width, 0}).cx))) : 1;
@@ -115,16 +125,16 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   bool solid = pen->Style() == PS_SOLID || inside_frame || width > 1;
   if (width == 1 || inside_frame) {
     // The outline lies inside the box: bands of the pen's width, each pixel painted once.
-    int w = std::min({width, (r.right - r.left + 1) / 2, (r.bottom - r.top + 1) / 2});
-    RECT inner{r.left + w, r.top + w, r.right - w, r.bottom - w};
-    if (!brush.null && inner.left < inner.right && inner.top < inner.bottom) FillDeviceRect(*dc, brush, rop2, inner);
+    const int64_t w = std::min<int64_t>({width, (rt - l + 1) / 2, (b - t + 1) / 2});
+    const int64_t il = l + w, it = t + w, ir = rt - w, ib = b - w;
+    if (!brush.null && il < ir && it < ib) FillDeviceRect(*dc, brush, rop2, il, it, ir, ib);
     if (solid) {
       BrushPattern p = SolidPen(*dc);
-      FillDeviceRect(*dc, p, rop2, RECT{r.left, r.top, r.right, r.top + w});
-      FillDeviceRect(*dc, p, rop2, RECT{r.left, std::max(r.top + w, r.bottom - w), r.right, r.bottom});
-      if (inner.top < inner.bottom) {
-        FillDeviceRect(*dc, p, rop2, RECT{r.left, inner.top, r.left + w, inner.bottom});
-        FillDeviceRect(*dc, p, rop2, RECT{std::max(r.left + w, r.right - w), inner.top, r.right, inner.bottom});
+      FillDeviceRect(*dc, p, rop2, l, t, rt, t + w);
+      FillDeviceRect(*dc, p, rop2, l, std::max(t + w, b - w), rt, b);
+      if (it < ib) {
+        FillDeviceRect(*dc, p, rop2, l, it, l + w, ib);
+        FillDeviceRect(*dc, p, rop2, std::max(l + w, rt - w), it, rt, ib);
       }
     } else {
       int saved = dc->State().stylePos;
@@ -136,8 +146,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     }
     return TRUE;
   }
-  RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  if (!brush.null && inner.left < inner.right && inner.top < inner.bottom) FillDeviceRect(*dc, brush, rop2, inner);
+  if (!brush.null && l + 1 < rt - 1 && t + 1 < b - 1) FillDeviceRect(*dc, brush, rop2, l + 1, t + 1, rt - 1, b - 1);
   std::vector<POINT> corners{
       {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
   uao::gdi::StrokePolyline(*dc, corners, true);
@@ -163,11 +172,18 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
   SIZE unit = dc->SizeToDevice(SIZE{1, 1});
   int wx = std::max(1, static_cast<int>(unit.cx)), wy = std::max(1, static_cast<int>(unit.cy));
   BrushPattern p = uao::gdi::ResolveBrush(*dc, brush);
-  int mid_top = std::min(r.bottom, r.top + wy), mid_bottom = std::max(mid_top, r.bottom - wy);
-  uao::gdi::PatternBlt(*dc, RECT{r.left, r.top, r.right, mid_top}, p, 0xF0);
-  uao::gdi::PatternBlt(*dc, RECT{r.left, mid_bottom, r.right, r.bottom}, p, 0xF0);
-  uao::gdi::PatternBlt(*dc, RECT{r.left, mid_top, std::min(r.right, r.left + wx), mid_bottom}, p, 0xF0);
-  uao::gdi::PatternBlt(*dc, RECT{std::max(r.left + wx, r.right - wx), mid_top, r.right, mid_bottom}, p, 0xF0);
+  // In 64 bits, so that a border at the end of the coordinate range cannot overflow; every
+  // side computed stays between the rectangle's own sides.
+  const int64_t mid_top = std::min<int64_t>(r.bottom, int64_t{r.top} + wy);
+  const int64_t mid_bottom = std::max<int64_t>(mid_top, int64_t{r.bottom} - wy);
+  const auto side = [](int64_t v) { return static_cast<LONG>(v); };
+  const LONG inner_left = side(std::min<int64_t>(r.right, int64_t{r.left} + wx));
+  const LONG inner_right =
+      side(std::min<int64_t>(r.right, std::max<int64_t>(int64_t{r.left} + wx, int64_t{r.right} - wx)));
+  uao::gdi::PatternBlt(*dc, RECT{r.left, r.top, r.right, side(mid_top)}, p, 0xF0);
+  uao::gdi::PatternBlt(*dc, RECT{r.left, side(mid_bottom), r.right, r.bottom}, p, 0xF0);
+  uao::gdi::PatternBlt(*dc, RECT{r.left, side(mid_top), inner_left, side(mid_bottom)}, p, 0xF0);
+  uao::gdi::PatternBlt(*dc, RECT{inner_right, side(mid_top), r.right, side(mid_bottom)}, p, 0xF0);
   return TRUE;
 }
 

@@ -171,6 +171,20 @@ TEST(Polygons, StarCentreOnlyUnderWinding) {
   }
 }
 
+// Rectangles over the whole coordinate range are cut to the target before their rows are
+// visited, and their borders are worked out without overflow: only the inside shows.
+TEST(Rectangles, AcrossTheWholeCoordinateRange) {
+  Canvas c(3, 2);
+  SelectObject(c.Hdc(), GetStockObject(BLACK_BRUSH));
+  Rectangle(c.Hdc(), -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647);
+  EXPECT_EQ(c.Picture(), "###\n###\n");
+  RECT all{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647};
+  FillRect(c.Hdc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FrameRect(c.Hdc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(c.Picture(), "...\n...\n");
+  SelectObject(c.Hdc(), GetStockObject(WHITE_BRUSH));
+}
+
 TEST(Rectangles, FillFrameInvert) {
   Canvas c(5, 4);
   RECT inner{1, 1, 4, 3}, all{0, 0, 5, 4};
