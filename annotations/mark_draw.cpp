@@ -3,7 +3,6 @@
 
 #include "annotations/coordinates.h"
 #include "annotations/mark.h"
-#include "annotations/mask_canvas.h"
 #include "annotations/mask_size.h"
 #include "host_bindings/image.h"
 #include "platform/afx/dc.h"
@@ -32,8 +31,10 @@ void CUAOMark::Draw(CDC* pDC, Vemo* /*pImage*/) {
 Vemo* CUAOMark::DrawToMask(int /*iMargin*/, Vemo* /*pImage*/) {
   const auto size = uao::annotations::MaskSizeOf(rcPos, 1);
   if (!size) return nullptr;
-  uao::annotations::MaskCanvas canvas(*size);
-  std::unique_ptr<Vemo> mask(canvas.TakeGreyImage());
-  if (!mask || !mask->Clear(kMaskLevel)) return nullptr;
+  // The mask is uniform, so it is made grey at once rather than drawn on a canvas first.
+  auto mask = std::make_unique<Vemo>();
+  if (!mask->CreateImage(8, size->width, size->height, 0, nullptr, 0, 0, 15, 0, 0) || !mask->Clear(kMaskLevel)) {
+    return nullptr;
+  }
   return mask.release();
 }

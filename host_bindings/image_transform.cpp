@@ -1,6 +1,9 @@
 // The pixel operations of the image object: scaling, grey conversion, copying, combining
 // through a mask and clearing.
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "host_bindings/image.h"
@@ -29,6 +32,33 @@ Span2D FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 bool Inverted(const RECT* r) { return r != nullptr && (r->right < r->left || r->bottom < r->top); }
 
+// Masks are drawn on two-level canvases and made 8-bit at the same size: each byte of eight
+// pixels becomes eight bytes through a table made once. Nothing when the images are not of
+// that kind; else RescaleImage's result.
+std::optional<int> ExpandBitsToBytes(const Surface& from, Surface& to, const PixelConverter& convert,
+                                     const Progress& report) {
+  if (from.Bpp() != 1 || to.Bpp() != 8 || from.Width() != to.Width() || from.Height() != to.Height()) {
+    return std::nullopt;
+  }
+  const auto off = static_cast<uint8_t>(convert(0));
+  const auto on = static_cast<uint8_t>(convert(1));
+  std::array<std::array<uint8_t, 8>, 256> expanded{};
+  for (size_t byte = 0; byte < expanded.size(); ++byte) {
+    for (int bit = 0; bit < 8; ++bit)
+      expanded[byte][static_cast<size_t>(bit)] = ((byte >> (7 - bit)) & 1) != 0 ? on : off;
+  }
+  const auto width = static_cast<size_t>(from.Width());
+  for (int y = 0; y < from.Height(); ++y) {
+    const uint8_t* in = from.Row(y);
+    uint8_t* out = to.Row(y);
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8) std::memcpy(out + x, expanded[in[x / 8]].data(), 8);
+    if (x < width) std::memcpy(out + x, expanded[in[x / 8]].data(), width - x);
+    if (!report.Row(y + 1)) return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
@@ -42,6 +72,7 @@ int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
   for (int64_t x = 0; x < dw; ++x) columns[static_cast<size_t>(x)] = static_cast<int>((2 * x + 1) * sw / (2 * dw));
   std::vector<uint32_t> in(static_cast<size_t>(sw)), out(static_cast<size_t>(dw));
   const Progress report(progress, first, last, to.Height());
+  if (const std::optional<int> expanded = ExpandBitsToBytes(from, to, convert, report)) return *expanded;
   int loaded = -1;
   for (int y = 0; y < to.Height(); ++y) {
     const auto sy = static_cast<int>((2 * int64_t{y} + 1) * sh / (2 * dh));
