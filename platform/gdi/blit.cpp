@@ -1,6 +1,8 @@
 // Block transfers: PatBlt, BitBlt, StretchBlt, the DIB variants and single pixels.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -15,13 +17,19 @@ namespace {
 
 POINT Dev(const DeviceContext& dc, int x, int y) { return dc.ToDevice(POINT{x, y}); }
 
+// The far side of an extent, held at the ends of the coordinate range instead of wrapping.
+int Far(int origin, int extent) {
+  return static_cast<int>(
+      std::clamp<int64_t>(int64_t{origin} + extent, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   unsigned code = uao::gdi::Rop3Code(rop);
   if (dc == nullptr || uao::gdi::Rop3UsesSource(code)) return FALSE;
-  RECT r = dc->RectToDevice(RECT{x, y, x + w, y + h});
+  RECT r = dc->RectToDevice(RECT{x, y, Far(x, w), Far(y, h)});
   uao::gdi::PatternBlt(*dc, r, uao::gdi::ResolveBrush(*dc, dc->Brush()), code);
   return TRUE;
 }
@@ -34,11 +42,13 @@ BOOL StretchBlt(HDC hdc, int x, int y, int w, int h, HDC src_dc, int sx, int sy,
   DeviceContext* src = DeviceContext::FromHandle(src_dc);
   if (src == nullptr || src->Target() == nullptr) return FALSE;
   if (dc->Target() == nullptr) return TRUE;
-  POINT d0 = Dev(*dc, x, y), d1 = Dev(*dc, x + w, y + h);
-  POINT s0 = Dev(*src, sx, sy), s1 = Dev(*src, sx + sw, sy + sh);
+  POINT d0 = Dev(*dc, x, y), d1 = Dev(*dc, Far(x, w), Far(y, h));
+  POINT s0 = Dev(*src, sx, sy), s1 = Dev(*src, Far(sx, sw), Far(sy, sh));
   COLORREF bk = src->State().bkColor;
-  uao::gdi::Blit(*dc, *src->Target(), {d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, s0.x, s0.y, s1.x - s0.x, s1.y - s0.y},
-                 code, &bk);
+  uao::gdi::Blit(
+      *dc, *src->Target(),
+      {d0.x, d0.y, int64_t{d1.x} - d0.x, int64_t{d1.y} - d0.y, s0.x, s0.y, int64_t{s1.x} - s0.x, int64_t{s1.y} - s0.y},
+      code, &bk);
   return TRUE;
 }
 
@@ -55,9 +65,9 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
   unsigned code = uao::gdi::Rop3Code(rop);
   if (dc->Target() == nullptr) return src->Height();
   // Source rows of a bottom-up DIB count from its lower-left corner.
-  int top = src->TopDown() ? sy : src->Height() - sy - sh;
-  POINT d0 = Dev(*dc, x, y), d1 = Dev(*dc, x + w, y + h);
-  uao::gdi::Blit(*dc, *src, {d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, sx, top, sw, sh}, code, nullptr);
+  const int64_t top = src->TopDown() ? sy : int64_t{src->Height()} - sy - sh;
+  POINT d0 = Dev(*dc, x, y), d1 = Dev(*dc, Far(x, w), Far(y, h));
+  uao::gdi::Blit(*dc, *src, {d0.x, d0.y, int64_t{d1.x} - d0.x, int64_t{d1.y} - d0.y, sx, top, sw, sh}, code, nullptr);
   return std::abs(sh);
 }
 

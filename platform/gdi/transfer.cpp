@@ -123,46 +123,67 @@ void RowOp(unsigned code, uint32_t* d, const uint32_t* s, const BrushPattern& p,
 }
 
 // Which source pixels feed each destination pixel along one axis: the pixel sampled, and the
-// block [lo, hi) that a shrinking BLACKONWHITE or WHITEONBLACK stretch combines into it.
+// block [lo, hi) that a shrinking BLACKONWHITE or WHITEONBLACK stretch combines into it. Only
+// destination pixels [base, base + size) are mapped: those the clip box can show.
 struct AxisMap {
+  int64_t base = 0;
   std::vector<int> first;
   std::vector<int> lo;
   std::vector<int> hi;
-  // Destination pixels whose blocks lie inside the source.
-  int validBegin = 0, validEnd = 0;
+  // Destination pixels whose blocks lie inside the source; validBegin == validEnd when none.
+  int64_t validBegin = 0, validEnd = 0;
+
+  int First(int64_t i) const { return first[static_cast<size_t>(i - base)]; }
+  int Lo(int64_t i) const { return lo[static_cast<size_t>(i - base)]; }
+  int Hi(int64_t i) const { return hi[static_cast<size_t>(i - base)]; }
 };
 
-AxisMap MapAxis(int dst_size, int src_origin, int src_size, bool flip, int src_limit) {
+AxisMap MapAxis(int64_t dst_size, int64_t src_origin, int64_t src_size, bool flip, int src_limit, int64_t begin,
+                int64_t end) {
   AxisMap m;
-  m.first.resize(dst_size);
-  m.lo.resize(dst_size);
-  m.hi.resize(dst_size);
-  m.validBegin = dst_size;
-  m.validEnd = 0;
-  // Block i starts at i * src_size / dst_size, stepped with a remainder instead of divided.
+  begin = std::max<int64_t>(begin, 0);
+  end = std::min(end, dst_size);
+  if (begin >= end) return m;
+  const size_t count = static_cast<size_t>(end - begin);
+  m.base = begin;
+  m.first.assign(count, 0);
+  m.lo.assign(count, 0);
+  m.hi.assign(count, 0);
+  m.validBegin = end;
+  m.validEnd = begin;
+  // Block i starts at i * src_size / dst_size, stepped with a remainder instead of divided;
+  // the first product may need more than 64 bits.
+  __extension__ using Wide = __int128;
   const int64_t step = src_size / dst_size, rest = src_size % dst_size;
-  int64_t a = 0, remainder = 0;
-  for (int i = 0; i < dst_size; ++i) {
+  const Wide start = Wide{begin} * src_size;
+  int64_t a = static_cast<int64_t>(start / dst_size), remainder = static_cast<int64_t>(start % dst_size);
+  for (int64_t i = begin; i < end; ++i) {
     int64_t b = a + step;
     remainder += rest;
     if (remainder >= dst_size) {
       remainder -= dst_size;
       ++b;
     }
-    const int64_t end = b <= a ? a + 1 : b;
-    const int lo = static_cast<int>(flip ? src_origin + src_size - end : src_origin + a);
-    const int hi = lo + static_cast<int>(end - a);
-    m.first[i] = flip ? hi - 1 : lo;
-    m.lo[i] = lo;
-    m.hi[i] = hi;
+    const int64_t block_end = b <= a ? a + 1 : b;
+    const int64_t lo = flip ? src_origin + src_size - block_end : src_origin + a;
+    const int64_t hi = lo + (block_end - a);
     if (lo >= 0 && hi <= src_limit) {
+      const size_t k = static_cast<size_t>(i - begin);
+      m.first[k] = static_cast<int>(flip ? hi - 1 : lo);
+      m.lo[k] = static_cast<int>(lo);
+      m.hi[k] = static_cast<int>(hi);
       m.validBegin = std::min(m.validBegin, i);
       m.validEnd = std::max(m.validEnd, i + 1);
     }
     a = b;
   }
+  if (m.validBegin >= m.validEnd) m.validBegin = m.validEnd = begin;
   return m;
 }
+
+// A transfer's sides cut by a clip side: the result lies within the clip, so it fits an int.
+int ClipLow(LONG clip, int64_t side) { return static_cast<int>(std::max<int64_t>(clip, side)); }
+int ClipHigh(LONG clip, int64_t side) { return static_cast<int>(std::min<int64_t>(clip, side)); }
 
 // Codes that work byte by byte when both sides share one format of 8 bits or more.
 bool ByteWise(unsigned code) { return code == 0xCC || code == 0x88 || code == 0xEE || code == 0x66; }
@@ -186,7 +207,7 @@ void ByteRow(unsigned code, uint8_t* d, const uint8_t* s, size_t bytes) {
 // Copies the sampled pixel of each destination pixel, or combines its block when shrinking;
 // the line holds source pixels from column `base` on. Pixels move as whole words of their size.
 template <int kBytes>
-void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int from, int n, bool combine,
+void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int64_t from, int n, bool combine,
             bool and_op) {
   using Word = std::conditional_t<kBytes == 1, uint8_t, uint32_t>;
   static_assert(sizeof(Word) >= kBytes);
@@ -211,7 +232,7 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
     }
   };
   if (!combine) {
-    const int* first = xm.first.data() + from;
+    const int* first = xm.first.data() + (from - xm.base);
     auto at = [&](int k) { return line + static_cast<ptrdiff_t>(first[k] - base) * kBytes; };
     int i = 0;
     // Four at a time, so that four independent reads are in flight.
@@ -226,10 +247,10 @@ void Gather(uint8_t* out, const uint8_t* line, int base, const AxisMap& xm, int 
     return;
   }
   for (int i = 0; i < n; ++i) {
-    const int xi = from + i;
-    const uint8_t* p = line + static_cast<ptrdiff_t>(xm.lo[xi] - base) * kBytes;
+    const int64_t xi = from + i;
+    const uint8_t* p = line + static_cast<ptrdiff_t>(xm.Lo(xi) - base) * kBytes;
     Word v = load(p);
-    const int count = xm.hi[xi] - xm.lo[xi];
+    const int count = xm.Hi(xi) - xm.Lo(xi);
     for (int k = 1; k < count; ++k) {
       const Word w = load(p + static_cast<ptrdiff_t>(k) * kBytes);
       v = and_op ? v & w : v | w;
@@ -256,12 +277,13 @@ void DirectStretch(DeviceContext& dst, const Setup& st, const AxisMap& xm, const
   const bool and_op = st.mode == BLACKONWHITE;
   std::vector<uint8_t> combined, out;
   for (const RECT& c : dst.ClipRects()) {
-    const int x0 = std::max<int>(c.left, st.t.dx + xm.validBegin), x1 = std::min<int>(c.right, st.t.dx + xm.validEnd);
-    const int y0 = std::max<int>(c.top, st.t.dy + ym.validBegin), y1 = std::min<int>(c.bottom, st.t.dy + ym.validEnd);
+    const int x0 = ClipLow(c.left, st.t.dx + xm.validBegin), x1 = ClipHigh(c.right, st.t.dx + xm.validEnd);
+    const int y0 = ClipLow(c.top, st.t.dy + ym.validBegin), y1 = ClipHigh(c.bottom, st.t.dy + ym.validEnd);
     if (x0 >= x1 || y0 >= y1) continue;
-    const int n = x1 - x0, from = x0 - st.t.dx;
+    const int n = x1 - x0;
+    const int64_t from = x0 - st.t.dx;
     // The source columns this span reads, for combining rows.
-    const int col_lo = std::min(xm.lo[from], xm.lo[from + n - 1]), col_hi = std::max(xm.hi[from], xm.hi[from + n - 1]);
+    const int col_lo = std::min(xm.Lo(from), xm.Lo(from + n - 1)), col_hi = std::max(xm.Hi(from), xm.Hi(from + n - 1));
     const size_t col_bytes = static_cast<size_t>(col_hi - col_lo) * bytes;
     out.resize(static_cast<size_t>(n) * bytes);
     // A copy samples straight into the destination row; other codes combine a sampled row.
@@ -269,8 +291,8 @@ void DirectStretch(DeviceContext& dst, const Setup& st, const AxisMap& xm, const
     const uint8_t* sampled_row = nullptr;
     int sampled = -1;
     for (int y = y0; y < y1; ++y) {
-      const int j = y - st.t.dy;
-      const int key = st.shrinkY ? ym.lo[j] : ym.first[j];
+      const int64_t j = y - st.t.dy;
+      const int key = st.shrinkY ? ym.Lo(j) : ym.First(j);
       uint8_t* target = st.d.Row(y) + static_cast<size_t>(x0) * bytes;
       if (key == sampled) {
         if (copy) {
@@ -280,12 +302,12 @@ void DirectStretch(DeviceContext& dst, const Setup& st, const AxisMap& xm, const
         }
         continue;
       }
-      const uint8_t* line = st.src.Row(ym.first[j]);
+      const uint8_t* line = st.src.Row(ym.First(j));
       int base = 0;
       if (st.shrinkY) {
         combined.resize(col_bytes);
-        std::memcpy(combined.data(), st.src.Row(ym.lo[j]) + static_cast<size_t>(col_lo) * bytes, col_bytes);
-        for (int r = ym.lo[j] + 1; r < ym.hi[j]; ++r) {
+        std::memcpy(combined.data(), st.src.Row(ym.Lo(j)) + static_cast<size_t>(col_lo) * bytes, col_bytes);
+        for (int r = ym.Lo(j) + 1; r < ym.Hi(j); ++r) {
           const uint8_t* row = st.src.Row(r) + static_cast<size_t>(col_lo) * bytes;
           and_op ? AndBytes(combined.data(), row, col_bytes) : OrBytes(combined.data(), row, col_bytes);
         }
@@ -319,22 +341,22 @@ void GeneralRows(DeviceContext& dst, const Setup& st, const AxisMap& xm, const A
   const bool upward = &src == &d && st.t.dy > st.t.sy;
   std::vector<uint32_t> srow, drow;
   for (const RECT& c : dst.ClipRects()) {
-    const int x0 = std::max<int>(c.left, st.t.dx + xm.validBegin), x1 = std::min<int>(c.right, st.t.dx + xm.validEnd);
-    const int y0 = std::max<int>(c.top, st.t.dy + ym.validBegin), y1 = std::min<int>(c.bottom, st.t.dy + ym.validEnd);
+    const int x0 = ClipLow(c.left, st.t.dx + xm.validBegin), x1 = ClipHigh(c.right, st.t.dx + xm.validEnd);
+    const int y0 = ClipLow(c.top, st.t.dy + ym.validBegin), y1 = ClipHigh(c.bottom, st.t.dy + ym.validEnd);
     if (x0 >= x1 || y0 >= y1) continue;
     const int n = x1 - x0;
     srow.resize(n);
     drow.resize(n);
     for (int k = 0; k < y1 - y0; ++k) {
       const int y = upward ? y1 - 1 - k : y0 + k;
-      const int j = y - st.t.dy;
+      const int64_t j = y - st.t.dy;
       if (one_to_one) {
-        src.ReadSpan(ym.first[j], xm.first[x0 - st.t.dx], n, srow.data());
+        src.ReadSpan(ym.First(j), xm.First(x0 - st.t.dx), n, srow.data());
       } else {
-        const int ya = st.shrinkY ? ym.lo[j] : ym.first[j], yb = st.shrinkY ? ym.hi[j] : ym.first[j] + 1;
+        const int ya = st.shrinkY ? ym.Lo(j) : ym.First(j), yb = st.shrinkY ? ym.Hi(j) : ym.First(j) + 1;
         for (int i = 0; i < n; ++i) {
-          const int xi = x0 - st.t.dx + i;
-          const int xa = st.shrinkX ? xm.lo[xi] : xm.first[xi], xb = st.shrinkX ? xm.hi[xi] : xm.first[xi] + 1;
+          const int64_t xi = x0 - st.t.dx + i;
+          const int xa = st.shrinkX ? xm.Lo(xi) : xm.First(xi), xb = st.shrinkX ? xm.Hi(xi) : xm.First(xi) + 1;
           uint32_t v = src.GetPixel(xa, ya);
           for (int sy = ya; sy < yb; ++sy)
             for (int sx = xa; sx < xb; ++sx) {
@@ -360,16 +382,18 @@ void DirectRows(DeviceContext& dst, const Setup& st) {
   const int bytes = d.Bpp() / 8;
   const Transfer& t = st.t;
   const bool upward = &src == &d && t.dy > t.sy;
-  const int first_x = t.dx + std::max(0, -t.sx), end_x = t.dx + std::min(t.sw, src.Width() - t.sx);
-  const int first_y = t.dy + std::max(0, -t.sy), end_y = t.dy + std::min(t.sh, src.Height() - t.sy);
+  const int64_t first_x = t.dx + std::max<int64_t>(0, -t.sx),
+                end_x = t.dx + std::min<int64_t>(t.sw, src.Width() - t.sx);
+  const int64_t first_y = t.dy + std::max<int64_t>(0, -t.sy),
+                end_y = t.dy + std::min<int64_t>(t.sh, src.Height() - t.sy);
   for (const RECT& c : dst.ClipRects()) {
-    const int x0 = std::max<int>(c.left, first_x), x1 = std::min<int>(c.right, end_x);
-    const int y0 = std::max<int>(c.top, first_y), y1 = std::min<int>(c.bottom, end_y);
+    const int x0 = ClipLow(c.left, first_x), x1 = ClipHigh(c.right, end_x);
+    const int y0 = ClipLow(c.top, first_y), y1 = ClipHigh(c.bottom, end_y);
     if (x0 >= x1 || y0 >= y1) continue;
     const size_t n = static_cast<size_t>(x1 - x0) * bytes;
     for (int k = 0; k < y1 - y0; ++k) {
       const int y = upward ? y1 - 1 - k : y0 + k;
-      const uint8_t* s = src.Row(t.sy + (y - t.dy)) + static_cast<size_t>(t.sx + (x0 - t.dx)) * bytes;
+      const uint8_t* s = src.Row(static_cast<int>(t.sy + (y - t.dy))) + static_cast<size_t>(t.sx + (x0 - t.dx)) * bytes;
       ByteRow(st.code, d.Row(y) + static_cast<size_t>(x0) * bytes, s, n);
     }
   }
@@ -418,8 +442,14 @@ void Blit(DeviceContext& dst, const Surface& src, Transfer t, unsigned code, con
   const bool same_format = convert.Identity() && src.Bpp() == d.Bpp() && d.Bpp() >= 8;
   const bool direct = same_format && ByteWise(code) && (code == 0xCC || &src != &d);
   if (one_to_one && direct) return DirectRows(dst, st);
-  const AxisMap xm = MapAxis(t.dw, t.sx, t.sw, flip_x, src.Width());
-  const AxisMap ym = MapAxis(t.dh, t.sy, t.sh, flip_y, src.Height());
+  // Only the destination pixels inside the clip box are mapped, however large the transfer.
+  RECT box{0, 0, 0, 0};
+  for (const RECT& c : dst.ClipRects())
+    box = box.left == box.right ? c
+                                : RECT{std::min(box.left, c.left), std::min(box.top, c.top),
+                                       std::max(box.right, c.right), std::max(box.bottom, c.bottom)};
+  const AxisMap xm = MapAxis(t.dw, t.sx, t.sw, flip_x, src.Width(), box.left - t.dx, box.right - t.dx);
+  const AxisMap ym = MapAxis(t.dh, t.sy, t.sh, flip_y, src.Height(), box.top - t.dy, box.bottom - t.dy);
   if (direct && &src != &d) return DirectStretch(dst, st, xm, ym);
   GeneralRows(dst, st, xm, ym, one_to_one);
 }

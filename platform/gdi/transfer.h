@@ -3,6 +3,8 @@
 // the 1-bpp <-> colour rules and the DC's clipping.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/surface.h"
 
@@ -11,8 +13,8 @@ namespace uao::gdi {
 // Device rectangle of the destination and pixel rectangle of the source (rows counted from the
 // top); negative sizes mirror.
 struct Transfer {
-  int dx, dy, dw, dh;
-  int sx, sy, sw, sh;
+  int64_t dx, dy, dw, dh;
+  int64_t sx, sy, sw, sh;
 };
 
 // src_bk: the source DC's background colour, which marks the white pixels when a colour source

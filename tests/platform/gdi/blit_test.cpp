@@ -170,6 +170,15 @@ TEST(Stretch, EnlargeShrinkAndMirror) {
   }
 }
 
+// A stretch two billion pixels wide maps only the pixels the target can show: the source's
+// first pixel reaches up to x = 0, its second takes over at x = 1.
+TEST(Stretch, HugeDestinationMapsOnlyWhatCanBeSeen) {
+  MemoryDC src(2, 1, 32), dst(4, 1, 32);
+  src.SetRow(0, {0, 1});
+  StretchBlt(dst.hdc, -1073741822, 0, 2147483646, 1, src.hdc, 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(dst.Row(0, 4), "#...");
+}
+
 TEST(Blit, StretchDIBitsReadsBottomUpRows) {
   // A 1 x 2 bottom-up DIB: the first row in memory is the bottom one.
   struct {
