@@ -37,6 +37,12 @@ void AddEdges(std::vector<Edge>& edges, const PointF* points, size_t count) {
   }
 }
 
+// The first pixel whose centre lies at or beyond v, held within [lo, hi]: the painter clips to
+// that box anyway, and a far outline must not be converted to an int it does not fit.
+int PixelEdge(double v, LONG lo, LONG hi) {
+  return static_cast<int>(std::clamp(std::ceil(v - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
 bool Inside(int winding, int fill_mode) { return fill_mode == WINDING ? winding != 0 : (winding & 1) != 0; }
 
 void FillEdges(SpanPainter& painter, Scratch& s, int fill_mode) {
@@ -50,8 +56,7 @@ void FillEdges(SpanPainter& painter, Scratch& s, int fill_mode) {
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   // Rows outside the clip cannot take paint, so they are not scanned.
-  const int y_first = std::max<int>(static_cast<int>(std::ceil(top - 0.5)), bounds.top);
-  const int y_last = std::min<int>(static_cast<int>(std::ceil(bottom - 0.5)), bounds.bottom);
+  const int y_first = PixelEdge(top, bounds.top, bounds.bottom), y_last = PixelEdge(bottom, bounds.top, bounds.bottom);
   s.active.clear();
   size_t next = 0;
   for (int y = y_first; y < y_last; ++y) {
@@ -66,8 +71,8 @@ void FillEdges(SpanPainter& painter, Scratch& s, int fill_mode) {
     for (size_t i = 0; i + 1 < s.xs.size(); ++i) {
       winding += fill_mode == WINDING ? s.xs[i].second : 1;
       if (!Inside(winding, fill_mode)) continue;
-      const int x0 = static_cast<int>(std::ceil(s.xs[i].first - 0.5));
-      const int x1 = static_cast<int>(std::ceil(s.xs[i + 1].first - 0.5));
+      const int x0 = PixelEdge(s.xs[i].first, bounds.left, bounds.right);
+      const int x1 = PixelEdge(s.xs[i + 1].first, bounds.left, bounds.right);
       painter.Span(y, x0, x1);
     }
   }
@@ -84,8 +89,7 @@ void FillSmall(SpanPainter& painter, const std::vector<Edge>& edges, const RECT&
     top = std::min(top, e.y0);
     bottom = std::max(bottom, e.y1);
   }
-  const int y_first = std::max<int>(static_cast<int>(std::ceil(top - 0.5)), bounds.top);
-  const int y_last = std::min<int>(static_cast<int>(std::ceil(bottom - 0.5)), bounds.bottom);
+  const int y_first = PixelEdge(top, bounds.top, bounds.bottom), y_last = PixelEdge(bottom, bounds.top, bounds.bottom);
   std::pair<double, int> xs[kSmall];
   for (int y = y_first; y < y_last; ++y) {
     const double yc = y + 0.5;
@@ -98,8 +102,8 @@ void FillSmall(SpanPainter& painter, const std::vector<Edge>& edges, const RECT&
     for (size_t i = 0; i + 1 < n; ++i) {
       winding += xs[i].second;
       if (winding == 0) continue;
-      painter.Span(y, static_cast<int>(std::ceil(xs[i].first - 0.5)),
-                   static_cast<int>(std::ceil(xs[i + 1].first - 0.5)));
+      painter.Span(y, PixelEdge(xs[i].first, bounds.left, bounds.right),
+                   PixelEdge(xs[i + 1].first, bounds.left, bounds.right));
     }
   }
 }

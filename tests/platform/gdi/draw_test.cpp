@@ -88,6 +88,17 @@ TEST(Lines, HugeLineIsSteppedOnlyWhereItIsVisible) {
   EXPECT_EQ(c.Picture(), "....\n####\n");
 }
 
+// A wide line between the ends of the coordinate range: its outline runs beyond what an int
+// holds, yet across the target it is the band of rows 0 to 3 around y = 2.
+TEST(Lines, HugeWideLineCoversItsBand) {
+  Canvas c(4, 5);
+  SelectObject(c.Hdc(), CreatePen(PS_SOLID, 4, kBlack));
+  MoveToEx(c.Hdc(), -2147483647, 1, nullptr);
+  LineTo(c.Hdc(), 2147483647, 2);
+  DeleteObject(SelectObject(c.Hdc(), GetStockObject(BLACK_PEN)));
+  EXPECT_EQ(c.Picture(), "####\n####\n####\n####\n....\n");
+}
+
 TEST(Lines, DottedPenPaintsGapsOnlyWhenOpaque) {
   Canvas c(8, 2);
   HPEN dot = CreatePen(PS_DOT, 0, kBlack);
