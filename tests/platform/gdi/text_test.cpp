@@ -328,6 +328,31 @@ TEST_F(TextTest, AlignmentPlacesTheLineInTheRectangle) {
   EXPECT_EQ(DrawTextA(hdc_, "Low", -1, &rect, DT_NOPREFIX | DT_BOTTOM | DT_SINGLELINE), box.bottom - box.top);
 }
 
+// ExtTextOut: ETO_OPAQUE fills the rectangle in the background colour whatever the mode,
+// ETO_CLIPPED keeps the ink inside it, and dx gives each character its advance.
+TEST_F(TextTest, ExtTextOutFillsClipsAndSpacesAsAsked) {
+  SetBkColor(hdc_, kGreen);
+  const RECT band{5, 5, 60, 40};
+  ExtTextOutA(hdc_, 10, 10, ETO_OPAQUE, &band, "", 0, nullptr);
+  EXPECT_EQ(Pixel(5, 5), kGreen);
+  EXPECT_EQ(Pixel(59, 39), kGreen);
+  EXPECT_EQ(Pixel(60, 39), kWhite);
+
+  Clear();
+  const RECT clip{20, 0, 30, 100};
+  ExtTextOutA(hdc_, 20, 20, ETO_CLIPPED, &clip, "WWWW", 4, nullptr);
+  RECT ink = InkBox();
+  EXPECT_LT(ink.left, ink.right);
+  EXPECT_TRUE(Inside(ink, clip));
+
+  Clear();
+  const INT dx[2] = {60, 0};
+  ExtTextOutA(hdc_, 100, 20, 0, nullptr, "ll", 2, dx);
+  ink = InkBox();
+  EXPECT_GE(ink.right - ink.left, 60);
+  EXPECT_LT(Extent("ll").cx, 30);
+}
+
 TEST_F(TextTest, TextOutAlignsToTheReferencePoint) {
   const TEXTMETRICA tm = Metrics();
   SetTextAlign(hdc_, TA_BASELINE);
