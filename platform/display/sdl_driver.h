@@ -12,6 +12,9 @@
 // into WM_CHAR messages of the ANSI code page (a double-byte character as two). Keys that
 // type text therefore send no WM_KEYDOWN of their own unless Ctrl or Alt is held; the space
 // bar does, for the controls that act on it, and its text is not typed twice.
+//
+// Message boxes stay with the recording default of message_box.h; a host that shows them on
+// screen calls uao::UseDialogMessageBoxes() (platform/afx/message_box_dialogs.h).
 #pragma once
 
 #include <SDL.h>

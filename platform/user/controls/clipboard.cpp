@@ -10,12 +10,22 @@
 namespace {
 
 struct Clipboard {
+  Clipboard() = default;
+  Clipboard(const Clipboard&) = delete;
+  Clipboard& operator=(const Clipboard&) = delete;
+  // What is still held at exit is freed then.
+  ~Clipboard() {
+    for (auto& [format, block] : data) GlobalFree(block);
+  }
   bool open = false;
   HWND owner = nullptr;
   std::map<UINT, HGLOBAL> data;
 };
 
 Clipboard& TheClipboard() {
+  // The global memory tables are made first, so that they outlive the clipboard.
+  static const size_t touched = uao::win::LiveGlobalBlocks();
+  static_cast<void>(touched);
   static Clipboard clipboard;
   return clipboard;
 }

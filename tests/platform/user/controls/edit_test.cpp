@@ -120,6 +120,26 @@ TEST_F(EditTest, ADoubleByteCharacterIsOneCharacter) {
   EXPECT_EQ(Text(edit), "a");
 }
 
+TEST_F(EditTest, TypedDoubleByteTextArrivesAsPairsAndStaysWhole) {
+  CodePageScope cp(932);
+  HWND edit = MakeEdit(ES_AUTOHSCROLL);
+  SetFocus(edit);
+  uao::display::HeadlessDriver driver;
+  // Two hiragana characters and a letter, typed as a user would.
+  driver
+      .TypeAnsi(
+          "\x82\xa0\x82\xa2"
+          "a")
+      .Key(VK_LEFT)
+      .Key(VK_LEFT)
+      .Key(VK_BACK);
+  Run();
+  EXPECT_EQ(Text(edit),
+            "\x82\xa2"
+            "a");
+  EXPECT_EQ(Selection(edit), (std::pair<int, int>{0, 0}));
+}
+
 TEST_F(EditTest, MultiLineTextWrapsAtBlanksAndCountsLaidOutLines) {
   HWND edit = MakeMonoEdit(ES_MULTILINE | ES_AUTOVSCROLL, 10, 4);
   SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("aaaa bbbb cccc\r\ndd"));
