@@ -524,6 +524,12 @@ int TransferRows(Surface& from, Surface& to, int from_first, int to_first, int r
               std::equal(from.Colors().begin(), from.Colors().end(), to.Colors().begin(),
                          [](const RGBQUAD& a, const RGBQUAD& b) { return std::memcmp(&a, &b, sizeof a) == 0; });
   int width = std::min(from.Width(), to.Width());
+  // Rows of the same format and width are the same bytes.
+  if (same && from.Width() == to.Width()) {
+    const auto bytes = static_cast<size_t>(Surface::Stride(width, from.Bpp()));
+    for (int i = 0; i < rows; ++i) std::memcpy(to.Row(to_first + i), from.Row(from_first + i), bytes);
+    return rows;
+  }
   std::vector<uint32_t> row(width);
   for (int i = 0; i < rows; ++i) {
     from.ReadSpan(from_first + i, 0, width, row.data());
