@@ -190,6 +190,10 @@ int Vemo::Clear(LONGLONG value) {
   const std::optional<uint32_t> pixel = PixelOfValue(*surface_, value);
   if (!pixel) return 0;
   std::vector<uint32_t> row(static_cast<size_t>(surface_->Width()), *pixel);
-  for (int y = 0; y < surface_->Height(); ++y) surface_->WriteSpan(y, 0, surface_->Width(), row.data());
+  if (surface_->Height() == 0) return 1;
+  // One row is encoded; the others are its bytes.
+  surface_->WriteSpan(0, 0, surface_->Width(), row.data());
+  const auto bytes = static_cast<size_t>(uao::gdi::Surface::Stride(surface_->Width(), surface_->Bpp()));
+  for (int y = 1; y < surface_->Height(); ++y) std::memcpy(surface_->Row(y), surface_->Row(0), bytes);
   return 1;
 }
