@@ -48,8 +48,17 @@ int Vemo::DrawTextA(const char* text, RECT* rect, CFont* font, DWORD value, int 
   SelectObject(dc, oldFont);
   DeleteDC(dc);
 
-  for (int y = 0; y < ink->Height(); ++y)
-    for (int x = 0; x < ink->Width(); ++x)
-      if (ink->GetPixel(x, y) == 1) surface_->SetPixel(left + x, top + y, *pixel);
+  // Text leaves most of the scratch blank: whole bytes without ink are passed over.
+  const int width = ink->Width();
+  for (int y = 0; y < ink->Height(); ++y) {
+    const uint8_t* row = ink->Row(y);
+    for (int byte = 0; byte < (width + 7) / 8; ++byte) {
+      if (row[byte] == 0) continue;
+      for (int bit = 0; bit < 8; ++bit) {
+        const int x = byte * 8 + bit;
+        if (x < width && (row[byte] & (0x80 >> bit)) != 0) surface_->SetPixel(left + x, top + y, *pixel);
+      }
+    }
+  }
   return 1;
 }

@@ -130,6 +130,16 @@ int Vemo::CopyRect(Vemo* src, POINT* at, RECT* srcRect, int mode) {
   const PixelConverter convert(from, to);
   const auto width = static_cast<int>(part.right - part.left);
   const auto rows = static_cast<size_t>(part.bottom - part.top);
+  // Between two images of one whole-byte format the pixels are the bytes.
+  if (src != this && convert.Identity() && from.Bpp() == to.Bpp() && from.Bpp() % 8 == 0) {
+    const auto pixelBytes = static_cast<size_t>(from.Bpp() / 8);
+    for (size_t r = 0; r < rows; ++r) {
+      const int y = static_cast<int>(part.top) + static_cast<int>(r);
+      std::memcpy(to.Row(static_cast<int>(y + dy)) + static_cast<size_t>(part.left + dx) * pixelBytes,
+                  from.Row(y) + static_cast<size_t>(part.left) * pixelBytes, static_cast<size_t>(width) * pixelBytes);
+    }
+    return 1;
+  }
   // Read everything first, so a copy within one image may overlap.
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * rows);
   for (size_t r = 0; r < rows; ++r)
