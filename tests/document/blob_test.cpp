@@ -17,7 +17,7 @@ using uao::document::testing::BytesOf;
 using uao::document::testing::Cat;
 using uao::document::testing::Hex;
 using uao::document::testing::NewClassTag;
-using uao::document::testing::RecordOf;
+using uao::document::testing::Store;
 using uao::document::testing::U32;
 
 // Annotations whose every stored field tells them apart by `seed`.
@@ -60,7 +60,7 @@ std::vector<Bytes> Contents(const CObList& list) {
   for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
     CObject* annotation = list.GetNext(position);
     out.push_back(
-        Cat({uao::document::testing::Text(annotation->GetRuntimeClass()->m_lpszClassName), RecordOf(*annotation)}));
+        Cat({uao::document::testing::Text(annotation->GetRuntimeClass()->m_lpszClassName), Store(*annotation)}));
   }
   return out;
 }
@@ -167,7 +167,7 @@ TEST_F(BlobTest, RirToMemAndBackGivesANewEqualAnnotation) {
   EXPECT_NE(copy, original);
   EXPECT_EQ(copy->GetRuntimeClass(), RUNTIME_CLASS(CUAOTextHighlight));
   EXPECT_EQ(copy->iType, 8);
-  EXPECT_EQ(RecordOf(*copy), RecordOf(*original));
+  EXPECT_EQ(Store(*copy), Store(*original));
   EXPECT_EQ(doc.lstRir.GetCount(), 1);
   EXPECT_EQ(doc.lstRir.GetHead(), original);
   delete copy;
@@ -183,7 +183,7 @@ TEST_F(BlobTest, MemToRirReturnsTheFirstAndDeletesTheRest) {
   HGLOBAL block = BlockOf(ThreeEntryBlock());
   CUAO* first = CUAODoc().MemToRir(block);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(RecordOf(*first), BaseRecord(1));
+  EXPECT_EQ(Store(*first), BaseRecord(1));
   delete first;
   GlobalFree(block);
 }

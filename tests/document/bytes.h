@@ -1,30 +1,24 @@
-// Expected bytes written by hand as hex, and global memory blocks made from them or read back.
+// Record pieces, and global memory blocks made from bytes or read back, beside the shared helpers
+// that build and store records.
 #pragma once
 
 #include <string_view>
-#include <vector>
 
-#include "platform/afx/object.h"
 #include "platform/win/types.h"
+#include "tests/support/bytes.h"
 
 namespace uao::document::testing {
 
-using Bytes = std::vector<BYTE>;
+using uao::testing::ArString;
+using uao::testing::Bytes;
+using uao::testing::Cat;
+using uao::testing::Hex;
+using uao::testing::Store;
+using uao::testing::Text;
+using uao::testing::U32;
 
-// "FF 00 0a": pairs of hex digits; spaces and line breaks between pairs are ignored.
-Bytes Hex(std::string_view text);
-Bytes Cat(std::initializer_list<Bytes> parts);
-// A little-endian 32-bit value.
-Bytes U32(DWORD value);
-// The text's bytes with no prefix or terminator.
-Bytes Text(std::string_view text);
-// An archive string shorter than 255 bytes: its length byte, then its bytes.
-Bytes ArString(std::string_view text);
 // A class tag naming a class for the first time: 0xFFFF, the schema, the name's length and the name.
 Bytes NewClassTag(std::string_view name, WORD schema);
-
-// The record the object's Serialize writes (no class tag).
-Bytes RecordOf(CObject& object);
 
 // A new moveable, shareable block holding the bytes; the caller frees it.
 HGLOBAL BlockOf(const Bytes& bytes);

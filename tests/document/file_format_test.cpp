@@ -21,8 +21,8 @@ using uao::document::testing::kUnplaced;
 using uao::document::testing::NewClassTag;
 using uao::document::testing::NewDocumentTail;
 using uao::document::testing::Raw;
-using uao::document::testing::RecordOf;
 using uao::document::testing::SerializeFrom;
+using uao::document::testing::Store;
 using uao::document::testing::StoredFile;
 using uao::document::testing::Text;
 using uao::document::testing::TinyMask;
@@ -190,7 +190,7 @@ TEST(FileFormatTest, EachKindStoresItsClassTagAndRecordAndReadsBackAsItsClass) {
     ASSERT_EQ(read.lstRir.GetCount(), 1);
     auto* annotation = static_cast<CUAO*>(read.lstRir.GetHead());
     EXPECT_STREQ(annotation->GetRuntimeClass()->m_lpszClassName, kind.className);
-    EXPECT_EQ(RecordOf(*annotation), kind.record);
+    EXPECT_EQ(Store(*annotation), kind.record);
     EXPECT_EQ(StoredFile(read), file);
   }
 }
@@ -409,7 +409,7 @@ TEST(FileFormatTest, RoundTripReproducesOrderRecordsAndPrototypes) {
   SerializeFrom(read, file);
   std::vector<Bytes> got;
   for (POSITION position = read.lstRir.GetHeadPosition(); position != nullptr;) {
-    got.push_back(RecordOf(*read.lstRir.GetNext(position)));
+    got.push_back(Store(*read.lstRir.GetNext(position)));
   }
   EXPECT_EQ(got, records);
   EXPECT_EQ(read.bNotified, 0);

@@ -1,0 +1,30 @@
+// Expected bytes written by hand as hex, the pieces records are built from, and the record an
+// object stores.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/afx/object.h"
+#include "platform/win/types.h"
+
+namespace uao::testing {
+
+using Bytes = std::vector<BYTE>;
+
+// "FF 00 0a": pairs of hex digits; spaces and line breaks between pairs are ignored.
+Bytes Hex(std::string_view text);
+// Concatenation, for records built from parts.
+Bytes Cat(std::initializer_list<Bytes> parts);
+// A little-endian 32-bit value.
+Bytes U32(DWORD value);
+// The text's bytes with no prefix or terminator.
+Bytes Text(std::string_view text);
+// An archive string shorter than 255 bytes: its length byte, then its bytes.
+Bytes ArString(std::string_view text);
+
+// The record the object's Serialize writes (no class tag).
+Bytes Store(CObject& object);
+
+}  // namespace uao::testing
