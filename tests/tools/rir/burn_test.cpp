@@ -5,11 +5,8 @@
 
 #include <array>
 
-#include "annotations/bmp_stamp.h"
-#include "annotations/line.h"
-#include "annotations/mark.h"
 #include "annotations/masked_stamp.h"
-#include "annotations/sticker.h"
+#include "tests/tools/rir/annotation_makers.h"
 #include "tests/tools/rir/page_types.h"
 #include "tests/tools/rir/picture_files.h"
 #include "tests/tools/rir/rir_runner.h"
@@ -22,38 +19,6 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
-
-CUAOMark* Mark(CRect rc, COLORREF colour) {
-  auto* mark = new CUAOMark;
-  mark->rcPos = rc;
-  mark->crColor = colour;
-  return mark;
-}
-
-CUAOLine* Line(CRect ends, int width, COLORREF colour, int arrowStyle) {
-  auto* line = new CUAOLine;
-  line->rcPos = ends;
-  line->iPenWidth = width;
-  line->crColor = colour;
-  line->iArrowStyle = arrowStyle;
-  return line;
-}
-
-CUAOBmpStamp* Stamp(CRect rc, const std::vector<std::vector<COLORREF>>& rows) {
-  auto* stamp = new CUAOBmpStamp;
-  stamp->hDib = MakeStampPicture(rows);
-  stamp->rcPos = rc;
-  return stamp;
-}
-
-// A note of fixed size without text: its border and its fill.
-CUAOSticker* EmptyNote(CRect rc, COLORREF fill) {
-  auto* note = new CUAOSticker;
-  note->bAutoAdjust = 0;
-  note->crColor = fill;
-  note->rcPos = rc;
-  return note;
-}
 
 // Blue on the left half, the page on the right half.
 CUAOBmpStampWithMask* HalfMaskedStamp(CRect rc) {

@@ -2,31 +2,12 @@
 
 #include <vector>
 
-#include "annotations/bmp_stamp.h"
-#include "annotations/line.h"
-#include "annotations/mark.h"
 #include "annotations/masked_stamp.h"
-#include "annotations/sticker.h"
 #include "annotations/stroke.h"
+#include "tests/tools/rir/annotation_makers.h"
 
 namespace uao::rir::testing {
 namespace {
-
-CUAOMark* Mark(CRect rc, COLORREF colour) {
-  auto* mark = new CUAOMark;
-  mark->rcPos = rc;
-  mark->crColor = colour;
-  return mark;
-}
-
-CUAOLine* Line(CRect ends, int width, COLORREF colour, int arrowStyle) {
-  auto* line = new CUAOLine;
-  line->rcPos = ends;
-  line->iPenWidth = width;
-  line->crColor = colour;
-  line->iArrowStyle = arrowStyle;
-  return line;
-}
 
 // A zigzag whose fifth point lies below the rectangle: the screen skips the line to it.
 CUAOStroke* Zigzag() {
@@ -42,10 +23,7 @@ CUAOStroke* Zigzag() {
 
 CUAOBmpStamp* Picture4x3() {
   constexpr COLORREF r = RGB(220, 30, 30), g = RGB(30, 160, 60), b = RGB(40, 60, 220), w = RGB(255, 255, 255);
-  auto* stamp = new CUAOBmpStamp;
-  stamp->hDib = MakeStampPicture({{r, g, b, w}, {g, b, w, r}, {b, w, r, g}});
-  stamp->rcPos = CRect(140, 100, 180, 130);
-  return stamp;
+  return Stamp(CRect(140, 100, 180, 130), {{r, g, b, w}, {g, b, w, r}, {b, w, r, g}});
 }
 
 // A 20 x 20 checker seen through a disc, stretched to 40 x 40.
@@ -63,14 +41,6 @@ CUAOBmpStampWithMask* Seal() {
   stamp->hMask = MakeStampMask(mask);
   stamp->rcPos = CRect(60, 52, 100, 92);
   return stamp;
-}
-
-CUAOSticker* EmptyNote() {
-  auto* note = new CUAOSticker;
-  note->bAutoAdjust = 0;
-  note->crColor = RGB(160, 230, 250);
-  note->rcPos = CRect(150, 20, 190, 45);
-  return note;
 }
 
 }  // namespace
@@ -95,7 +65,7 @@ void WriteSceneFile(const std::string& path) {
       path, {Mark(CRect(10, 18, 110, 28), RGB(255, 255, 0)), Mark(CRect(130, 60, 180, 75), RGB(255, 255, 255)),
              Line(CRect(10, 142, 190, 142), 2, RGB(220, 0, 0), 0), Line(CRect(20, 40, 100, 100), 6, RGB(0, 150, 0), 1),
              Line(CRect(190, 10, 120, 60), 4, RGB(0, 0, 230), 2), Line(CRect(30, 125, 170, 85), 9, RGB(200, 0, 200), 3),
-             Zigzag(), Picture4x3(), Seal(), EmptyNote()});
+             Zigzag(), Picture4x3(), Seal(), EmptyNote(CRect(150, 20, 190, 45), RGB(160, 230, 250))});
 }
 
 }  // namespace uao::rir::testing
