@@ -59,6 +59,33 @@ std::optional<int> ExpandBitsToBytes(const Surface& from, Surface& to, const Pix
   return 1;
 }
 
+// Between images of one whole-byte format, nearest sampling copies each pixel's bytes; a row
+// whose source row repeats is the previous row again.
+std::optional<int> SampleBytes(const Surface& from, Surface& to, const PixelConverter& convert,
+                               const Progress& report) {
+  if (!convert.Identity() || from.Bpp() != to.Bpp() || from.Bpp() % 8 != 0) return std::nullopt;
+  const auto pixelBytes = static_cast<size_t>(from.Bpp() / 8);
+  const int64_t sw = from.Width(), sh = from.Height(), dw = to.Width(), dh = to.Height();
+  std::vector<size_t> columns(static_cast<size_t>(dw));
+  for (int64_t x = 0; x < dw; ++x)
+    columns[static_cast<size_t>(x)] = static_cast<size_t>((2 * x + 1) * sw / (2 * dw)) * pixelBytes;
+  const auto rowBytes = static_cast<size_t>(dw) * pixelBytes;
+  int64_t previous = -1;
+  for (int y = 0; y < to.Height(); ++y) {
+    const int64_t sy = (2 * int64_t{y} + 1) * sh / (2 * dh);
+    uint8_t* out = to.Row(y);
+    if (sy == previous) {
+      std::memcpy(out, to.Row(y - 1), rowBytes);
+    } else {
+      const uint8_t* in = from.Row(static_cast<int>(sy));
+      for (size_t x = 0; x < columns.size(); ++x) std::memcpy(out + x * pixelBytes, in + columns[x], pixelBytes);
+      previous = sy;
+    }
+    if (!report.Row(y + 1)) return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
@@ -73,6 +100,7 @@ int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
   std::vector<uint32_t> in(static_cast<size_t>(sw)), out(static_cast<size_t>(dw));
   const Progress report(progress, first, last, to.Height());
   if (const std::optional<int> expanded = ExpandBitsToBytes(from, to, convert, report)) return *expanded;
+  if (const std::optional<int> sampled = SampleBytes(from, to, convert, report)) return *sampled;
   int loaded = -1;
   for (int y = 0; y < to.Height(); ++y) {
     const auto sy = static_cast<int>((2 * int64_t{y} + 1) * sh / (2 * dh));
