@@ -13,24 +13,14 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 #include "platform/afx/message_box.h"
+#include "tests/support/store.h"
 
 namespace {
 
+using uao::testing::Store;
+
 // Load shows its error through the message box; the sink counts instead of keeping boxes.
 int g_loadErrors = 0;
-
-std::vector<BYTE> Stored(CUAODoc& doc) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-  }
-  std::vector<BYTE> out(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  file.Read(out.data(), static_cast<UINT>(out.size()));
-  return out;
-}
 
 }  // namespace
 
@@ -58,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   CUAODoc doc;
-  const std::vector<BYTE> untouched = Stored(doc);
+  const std::vector<BYTE> untouched = Store(doc);
   CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
   g_loadErrors = 0;
   doc.Load(file);
-  const std::vector<BYTE> first = Stored(doc);
+  const std::vector<BYTE> first = Store(doc);
   if (g_loadErrors > 1 || doc.bModified != 0) std::abort();
   if (g_loadErrors == 1 && first != untouched) std::abort();
 
@@ -70,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CUAODoc again;
   g_loadErrors = 0;
   again.Load(written);
-  if (g_loadErrors != 0 || Stored(again) != first) std::abort();
+  if (g_loadErrors != 0 || Store(again) != first) std::abort();
   return 0;
 }

@@ -10,11 +10,12 @@
 
 #include "document/doc.h"
 #include "document/list.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "platform/win/global_memory.h"
+#include "tests/support/store.h"
 
 namespace {
+
+using uao::testing::Store;
 
 std::vector<BYTE> BytesOf(HGLOBAL block) {
   std::vector<BYTE> out(GlobalSize(block));
@@ -32,21 +33,6 @@ HGLOBAL BlockOf(const BYTE* data, size_t size) {
     GlobalUnlock(block);
   }
   return block;
-}
-
-// The list as CObList stores it: the same bytes as a block's list block, without the block's
-// unspecified tail.
-std::vector<BYTE> Stored(CUAOList& list) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    list.Serialize(ar);
-    ar.Close();
-  }
-  std::vector<BYTE> out(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  file.Read(out.data(), static_cast<UINT>(out.size()));
-  return out;
 }
 
 }  // namespace
@@ -67,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CUAOList reread;
   reread.MemToList(blob);
   CUAODoc().FreeMem(blob);
-  if (reread.GetCount() != list.GetCount() || Stored(reread) != Stored(list)) std::abort();
+  // The list block holds the same bytes as CObList stores, without the block's unspecified tail.
+  if (reread.GetCount() != list.GetCount() || Store(reread) != Store(list)) std::abort();
   return 0;
 }

@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
-
 namespace uao::testing {
 
 namespace {
@@ -48,19 +45,6 @@ Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 Bytes ArString(std::string_view text) {
   if (text.size() >= 0xFF) throw std::invalid_argument("long strings have a longer prefix");
   return Cat({Bytes{static_cast<BYTE>(text.size())}, Text(text)});
-}
-
-Bytes Store(CObject& object) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    object.Serialize(ar);
-    ar.Close();
-  }
-  Bytes out(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  file.Read(out.data(), static_cast<UINT>(out.size()));
-  return out;
 }
 
 }  // namespace uao::testing

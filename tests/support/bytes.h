@@ -1,13 +1,12 @@
-// Expected bytes written by hand as hex, the pieces records are built from, and the record an
-// object stores.
+// Expected bytes written by hand as hex and the pieces records are built from.
 #pragma once
 
 #include <initializer_list>
 #include <string_view>
 #include <vector>
 
-#include "platform/afx/object.h"
 #include "platform/win/types.h"
+#include "tests/support/store.h"
 
 namespace uao::testing {
 
@@ -23,8 +22,5 @@ Bytes U32(DWORD value);
 Bytes Text(std::string_view text);
 // An archive string shorter than 255 bytes: its length byte, then its bytes.
 Bytes ArString(std::string_view text);
-
-// The record the object's Serialize writes (no class tag).
-Bytes Store(CObject& object);
 
 }  // namespace uao::testing
