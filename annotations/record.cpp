@@ -44,6 +44,14 @@ void SerializeRaw(CArchive& ar, void* field, UINT size) {
   }
 }
 
+void SerializeString(CArchive& ar, CString& text) {
+  if (ar.IsStoring()) {
+    ar << text;
+  } else {
+    ar >> text;
+  }
+}
+
 void RequireBytesLeft(CArchive& ar, ULONGLONG bytes) {
   // Handing the unread buffer back puts the file's position at the next byte to read.
   ar.Flush();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/afx/archive.h"
+#include "platform/afx/string.h"
 #include "platform/win/types.h"
 
 namespace uao::annotations {
@@ -34,6 +35,9 @@ template <typename T>
 void SerializeField(CArchive& ar, T& field) {
   SerializeRaw(ar, &field, sizeof(T));
 }
+
+// Writes or reads an archive string (length prefix, then its bytes), by the archive's direction.
+void SerializeString(CArchive& ar, CString& text);
 
 // Raises CArchiveException::endOfFile when the archive holds fewer than `bytes` more bytes.
 // Sizes read from the data are checked with it before anything is allocated. The archive's

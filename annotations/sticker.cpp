@@ -6,6 +6,7 @@
 
 using uao::annotations::Family;
 using uao::annotations::SerializeField;
+using uao::annotations::SerializeString;
 
 IMPLEMENT_SERIAL(CUAOSticker, CObject, Family("CUAOSticker").schema)
 
@@ -49,11 +50,7 @@ int CUAOSticker::operator==(CUAOSticker& other) {
 
 void CUAOSticker::Serialize(CArchive& ar) {
   CUAO::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << strText;
-  } else {
-    ar >> strText;
-  }
+  SerializeString(ar, strText);
   SerializeField(ar, lfFont);
   SerializeField(ar, crTextColor);
   SerializeField(ar, bAutoAdjust);

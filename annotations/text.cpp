@@ -8,6 +8,7 @@
 
 using uao::annotations::Family;
 using uao::annotations::SerializeField;
+using uao::annotations::SerializeString;
 
 IMPLEMENT_SERIAL(CUAOText, CObject, Family("CUAOText").schema)
 
@@ -89,11 +90,7 @@ int CUAOText::HasEdit() { return pEdit != nullptr ? 1 : 0; }
 
 void CUAOText::Serialize(CArchive& ar) {
   CUAO::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << strText;
-  } else {
-    ar >> strText;
-  }
+  SerializeString(ar, strText);
   SerializeField(ar, lfFont);
   SerializeField(ar, crTextColor);
 }

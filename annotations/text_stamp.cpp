@@ -11,6 +11,7 @@
 
 using uao::annotations::Family;
 using uao::annotations::SerializeField;
+using uao::annotations::SerializeString;
 
 namespace {
 
@@ -120,13 +121,8 @@ void CUAOTextStamp::FormatText(int /*reason*/) {
 
 void CUAOTextStamp::Serialize(CArchive& ar) {
   CUAO::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << strRawText;
-    ar << strText;
-  } else {
-    ar >> strRawText;
-    ar >> strText;
-  }
+  SerializeString(ar, strRawText);
+  SerializeString(ar, strText);
   SerializeField(ar, lfFont);
   SerializeField(ar, crTextColor);
   SerializeField(ar, dwStampValue);
