@@ -1,6 +1,5 @@
-#include "annotations/mask_canvas.h"
-#include "annotations/mask_size.h"
 #include "annotations/text_font.h"
+#include "annotations/text_mask.h"
 #include "annotations/text_stamp.h"
 #include "host_bindings/image.h"
 #include "platform/afx/dc.h"
@@ -21,17 +20,5 @@ void CUAOTextStamp::Draw(CDC* pDC, Vemo* /*pImage*/) {
 }
 
 Vemo* CUAOTextStamp::DrawToMask(int /*iMargin*/, Vemo* /*pImage*/) {
-  const auto size = uao::annotations::MaskSizeOf(rcPos, 1);
-  if (!size) return nullptr;
-  uao::annotations::MaskCanvas canvas(*size);
-  CFont font;
-  if (!canvas.IsReady() || !uao::annotations::CreateStoredFont(font, lfFont)) return nullptr;
-  CDC& dc = canvas.DC();
-  dc.SetTextColor(RGB(0, 0, 0));
-  dc.SetBkMode(TRANSPARENT);
-  CFont* previous = dc.SelectObject(&font);
-  RECT text{0, 0, size->width - 1, size->height - 1};
-  dc.DrawText(strText, &text, DT_NOPREFIX);
-  dc.SelectObject(previous);
-  return canvas.TakeGreyImage();
+  return uao::annotations::TextMask(rcPos, lfFont, strText, DT_NOPREFIX);
 }
