@@ -16,48 +16,14 @@
 
 namespace {
 
-using uao::document::testing::BlockOf;
 using uao::document::testing::Bytes;
 using uao::document::testing::BytesOf;
+using uao::document::testing::EveryKindFile;
 using uao::document::testing::FailNewAfter;
+using uao::document::testing::FillEveryKind;
 using uao::document::testing::ForEachAllocationFailure;
 using uao::document::testing::StoredFile;
-using uao::document::testing::TinyMask;
 using uao::document::testing::TinyPicture;
-
-// Every kind, with texts, points and pictures, so that every record allocates.
-void FillEveryKind(CObList& list) {
-  list.AddTail(new CUAO);
-  list.AddTail(new CUAOMark);
-  list.AddTail(new CUAOTextHighlight);
-  list.AddTail(new CUAOBookMark);
-  CString text("a note of some length, longer than a short string keeps inline");
-  LOGFONTA font{};
-  list.AddTail(new CUAOSticker(text, font));
-  auto* free = new CUAOText;
-  free->SetText(text);
-  list.AddTail(free);
-  list.AddTail(new CUAOLine);
-  auto* stroke = new CUAOStroke;
-  for (int i = 0; i < 20; ++i) stroke->arrPoint.Add(CPoint(i, 2 * i));
-  list.AddTail(stroke);
-  auto* stamp = new CUAOTextStamp;
-  stamp->SetText("stamped on %d at %t, with a text too long for inline storage");
-  list.AddTail(stamp);
-  auto* picture = new CUAOBmpStamp;
-  picture->hDib = TinyPicture();
-  list.AddTail(picture);
-  auto* masked = new CUAOBmpStampWithMask;
-  masked->hImage = TinyPicture();
-  masked->hMask = TinyMask();
-  list.AddTail(masked);
-}
-
-Bytes EveryKindFile() {
-  CUAODoc doc;
-  FillEveryKind(doc.lstRir);
-  return StoredFile(doc);
-}
 
 // Storing into a memory file; the file's own memory is not taken through operator new.
 void Store(CUAODoc& doc, CMemFile& file) {

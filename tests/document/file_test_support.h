@@ -34,6 +34,12 @@ Bytes TinyMaskRecord();
 // prototype records.
 Bytes NewDocumentTail();
 
+// One annotation of every kind, with texts longer than a short string keeps inline, points
+// and pictures, so that every record has all its parts and allocates; the first at the tail.
+void FillEveryKind(CObList& list);
+// A document of those, as Serialize stores it.
+Bytes EveryKindFile();
+
 // The document as Serialize stores it.
 Bytes StoredFile(CUAODoc& doc);
 // Serialize reading the bytes; the archive's exceptions pass on.

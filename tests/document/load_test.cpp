@@ -25,6 +25,7 @@ using uao::document::testing::ArString;
 using uao::document::testing::Base;
 using uao::document::testing::Bytes;
 using uao::document::testing::Cat;
+using uao::document::testing::EveryKindFile;
 using uao::document::testing::Hex;
 using uao::document::testing::kUnplaced;
 using uao::document::testing::LoadFrom;
@@ -33,7 +34,6 @@ using uao::document::testing::NewDocumentTail;
 using uao::document::testing::SerializeFrom;
 using uao::document::testing::StoredFile;
 using uao::document::testing::TinyMask;
-using uao::document::testing::TinyPicture;
 using uao::document::testing::U32;
 
 // Every test sees the load error texts of its own string file and no boxes of earlier tests.
@@ -73,37 +73,6 @@ class LoadTest : public ::testing::Test {
   std::string m_strings;
   std::vector<std::string> m_files;
 };
-
-// A file holding one annotation of every kind, each with a text, points or pictures where
-// its record has them.
-Bytes EveryKindFile() {
-  CUAODoc doc;
-  doc.AddRir(new CUAO);
-  doc.AddRir(new CUAOMark);
-  doc.AddRir(new CUAOTextHighlight);
-  doc.AddRir(new CUAOBookMark);
-  CString text("abc");
-  LOGFONTA font{};
-  doc.AddRir(new CUAOSticker(text, font));
-  auto* free = new CUAOText;
-  free->SetText(text);
-  doc.AddRir(free);
-  doc.AddRir(new CUAOLine);
-  auto* stroke = new CUAOStroke;
-  stroke->arrPoint.Add(CPoint(1, 2));
-  doc.AddRir(stroke);
-  auto* stamp = new CUAOTextStamp;
-  stamp->SetText("%d");
-  doc.AddRir(stamp);
-  auto* picture = new CUAOBmpStamp;
-  picture->hDib = TinyPicture();
-  doc.AddRir(picture);
-  auto* masked = new CUAOBmpStampWithMask;
-  masked->hImage = TinyPicture();
-  masked->hMask = TinyMask();
-  doc.AddRir(masked);
-  return StoredFile(doc);
-}
 
 // A document with an annotation, a tracker-free state and changed prototypes and flags, so
 // that a failed load visibly keeps them.
