@@ -8,11 +8,6 @@
 
 namespace uao::document::testing {
 
-Bytes NewClassTag(std::string_view name, WORD schema) {
-  return Cat({Hex("FF FF"), Bytes{static_cast<BYTE>(schema), static_cast<BYTE>(schema >> 8)},
-              Bytes{static_cast<BYTE>(name.size()), 0}, Text(name)});
-}
-
 HGLOBAL BlockOf(const Bytes& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, bytes.size());
   if (block == nullptr) throw std::bad_alloc();

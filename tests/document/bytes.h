@@ -1,8 +1,6 @@
-// Record pieces, and global memory blocks made from bytes or read back, beside the shared helpers
-// that build and store records.
+// Global memory blocks made from bytes or read back, beside the shared helpers that build and
+// store records.
 #pragma once
-
-#include <string_view>
 
 #include "platform/win/types.h"
 #include "tests/support/bytes.h"
@@ -13,12 +11,10 @@ using uao::testing::ArString;
 using uao::testing::Bytes;
 using uao::testing::Cat;
 using uao::testing::Hex;
+using uao::testing::NewClassTag;
 using uao::testing::Store;
 using uao::testing::Text;
 using uao::testing::U32;
-
-// A class tag naming a class for the first time: 0xFFFF, the schema, the name's length and the name.
-Bytes NewClassTag(std::string_view name, WORD schema);
 
 // A new moveable, shareable block holding the bytes; the caller frees it.
 HGLOBAL BlockOf(const Bytes& bytes);

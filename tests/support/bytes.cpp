@@ -35,6 +35,8 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
+Bytes U16(WORD value) { return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)}; }
+
 Bytes U32(DWORD value) {
   return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
           static_cast<BYTE>(value >> 24)};
@@ -45,6 +47,10 @@ Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 Bytes ArString(std::string_view text) {
   if (text.size() >= 0xFF) throw std::invalid_argument("long strings have a longer prefix");
   return Cat({Bytes{static_cast<BYTE>(text.size())}, Text(text)});
+}
+
+Bytes NewClassTag(std::string_view name, WORD schema) {
+  return Cat({U16(0xFFFF), U16(schema), U16(static_cast<WORD>(name.size())), Text(name)});
 }
 
 }  // namespace uao::testing

@@ -16,11 +16,14 @@ using Bytes = std::vector<BYTE>;
 Bytes Hex(std::string_view text);
 // Concatenation, for records built from parts.
 Bytes Cat(std::initializer_list<Bytes> parts);
-// A little-endian 32-bit value.
+// Little-endian 16- and 32-bit values.
+Bytes U16(WORD value);
 Bytes U32(DWORD value);
 // The text's bytes with no prefix or terminator.
 Bytes Text(std::string_view text);
 // An archive string shorter than 255 bytes: its length byte, then its bytes.
 Bytes ArString(std::string_view text);
+// A class tag naming a class for the first time: 0xFFFF, the schema, the name's length and the name.
+Bytes NewClassTag(std::string_view name, WORD schema);
 
 }  // namespace uao::testing

@@ -21,7 +21,7 @@ TEST_P(RirConvert, WritesVersion2003WithTheDefaultMaskedStampPrototype) {
   RunResult r = RunRir({"convert", dir / "old.rir", "-o", dir / "new.rir"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(ReadFile(dir / "new.rir"), Cat({SampleListBytes(), Str("Rir file version 2003"), U32(GetParam().flag),
+  EXPECT_EQ(ReadFile(dir / "new.rir"), Cat({SampleListBytes(), ArString("Rir file version 2003"), U32(GetParam().flag),
                                             CommonPrototypeBytes(), MaskedStampPrototypeBytes()}));
 }
 

@@ -174,11 +174,11 @@ TEST(RirInfo, CountsTheAnnotationsByClass) {
 // One sticky note whose text is the given bytes, in a version 1 file.
 Bytes NoteFile(const std::string& text) {
   Bytes prototypes = Version1Sample().bytes;
-  Bytes tail = Cat({Str("Rir file version 1")});
+  Bytes tail = Cat({ArString("Rir file version 1")});
   // The sample's tail starts at its version tag.
   auto at = std::search(prototypes.begin(), prototypes.end(), tail.begin(), tail.end());
-  return Cat({U16(1), NewClass("CUAOSticker", 4), BaseRecord(0, 0, 0, 0, 0, 0, 0), Str(text), Font(0, 0, ""), U32(0),
-              U32(1), Bytes(at, prototypes.end())});
+  return Cat({U16(1), NewClassTag("CUAOSticker", 4), BaseRecord(0, 0, 0, 0, 0, 0, 0), ArString(text), Font(0, 0, ""),
+              U32(0), U32(1), Bytes(at, prototypes.end())});
 }
 
 struct CodePageCase {

@@ -47,46 +47,46 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{
             "CutTag", Cat({U16(1), U16(0xFFFF), U16(4)}),
             "byte 2: expected the class tag of annotation 0, got a class tag cut short by the end of the data"},
-        MalformedCase{"UnknownClass", Cat({U16(1), NewClass("CUAOFoo", 4), Bytes(28, 0)}),
+        MalformedCase{"UnknownClass", Cat({U16(1), NewClassTag("CUAOFoo", 4), Bytes(28, 0)}),
                       "byte 2: expected the class tag of annotation 0, got the unknown class \"CUAOFoo\""},
-        MalformedCase{"WrongSchema", Cat({U16(1), NewClass("CUAOLine", 5), Bytes(32, 0)}),
+        MalformedCase{"WrongSchema", Cat({U16(1), NewClassTag("CUAOLine", 5), Bytes(32, 0)}),
                       "byte 2: expected the class tag of annotation 0, got class CUAOLine with schema 5 (expected 4)"},
-        MalformedCase{"NotAnAnnotationClass", Cat({U16(1), NewClass("CObList", 0), U16(0)}),
+        MalformedCase{"NotAnAnnotationClass", Cat({U16(1), NewClassTag("CObList", 0), U16(0)}),
                       "byte 2: expected the class tag of annotation 0, got class \"CObList\", which is not an "
                       "annotation class"},
         MalformedCase{"NullObject", Cat({U16(1), U16(0)}),
                       "byte 2: expected the class tag of annotation 0, got a null object"},
-        MalformedCase{"SameObjectTwice", Cat({U16(2), NewClass("CUAOMark", 4), Bytes(28, 0), U16(2)}),
+        MalformedCase{"SameObjectTwice", Cat({U16(2), NewClassTag("CUAOMark", 4), Bytes(28, 0), U16(2)}),
                       "byte 44: expected the class tag of annotation 1, got a reference to object 2"},
         MalformedCase{"UndefinedClassIndex", Cat({U16(1), ClassRef(5)}),
                       "byte 2: expected the class tag of annotation 0, got a reference to class index 5, which names "
                       "no class read before"},
-        MalformedCase{"CutRecord", Cat({U16(1), NewClass("CUAOMark", 4), Bytes(10, 0)}),
+        MalformedCase{"CutRecord", Cat({U16(1), NewClassTag("CUAOMark", 4), Bytes(10, 0)}),
                       "byte 16: expected a complete CUAOMark record (annotation 0), got too few bytes (the file ends "
                       "at byte 26)"},
         MalformedCase{"TextLongerThanTheFile",
-                      Cat({U16(1), NewClass("CUAOSticker", 4), Bytes(28, 0), Bytes{200, 'a', 'b', 'c'}}),
+                      Cat({U16(1), NewClassTag("CUAOSticker", 4), Bytes(28, 0), Bytes{200, 'a', 'b', 'c'}}),
                       "byte 19: expected a complete CUAOSticker record (annotation 0), got too few bytes (the file "
                       "ends at byte 51)"},
         MalformedCase{"HostilePointCount",
-                      Cat({U16(1), NewClass("CUAOStroke", 4), U16(0xFFFF), U32(0x10000000), Bytes(16, 0)}),
+                      Cat({U16(1), NewClassTag("CUAOStroke", 4), U16(0xFFFF), U32(0x10000000), Bytes(16, 0)}),
                       "byte 18: expected a complete CUAOStroke record (annotation 0), got data it could not read "
                       "(reading stopped at byte 24)"},
         // A picture flag followed by bytes that are no picture: the length prefix is stepped over.
         MalformedCase{"MaskedStampWithoutItsPicture",
-                      Cat({U16(1), NewClass("CUAOBmpStampWithMask", 6), Bytes(28, 0), U32(1), U32(4), Bytes(4, 0x55),
-                           Str(""), Str(""), U32(0)}),
+                      Cat({U16(1), NewClassTag("CUAOBmpStampWithMask", 6), Bytes(28, 0), U32(1), U32(4), Bytes(4, 0x55),
+                           ArString(""), ArString(""), U32(0)}),
                       "byte 28: expected a complete CUAOBmpStampWithMask record (annotation 0), got data it could "
                       "not read (reading stopped at byte 68)"},
         MalformedCase{"NoVersionTag", U16(0), "byte 2: " + kExpectedTag + ", got the end of the data"},
-        MalformedCase{"TagInOtherCase", Cat({U16(0), Str("rir file version 2003")}),
+        MalformedCase{"TagInOtherCase", Cat({U16(0), ArString("rir file version 2003")}),
                       "byte 2: " + kExpectedTag + ", got \"rir file version 2003\""},
-        MalformedCase{"UnknownVersion", Cat({U16(0), Str("Rir file version 2\x01")}),
+        MalformedCase{"UnknownVersion", Cat({U16(0), ArString("Rir file version 2\x01")}),
                       "byte 2: " + kExpectedTag + ", got \"Rir file version 2\\x01\""},
-        MalformedCase{"CutFlag", Cat({U16(0), Str("Rir file version 98"), U16(0)}),
+        MalformedCase{"CutFlag", Cat({U16(0), ArString("Rir file version 98"), U16(0)}),
                       "byte 22: expected the notification flag (4 bytes), got the end of the data"},
         // The prototypes' raw fields may run past the end; the next string may not.
-        MalformedCase{"CutPrototype", Cat({U16(0), Str("Rir file version 98"), U32(1), Bytes(32 + 28 + 28, 0)}),
+        MalformedCase{"CutPrototype", Cat({U16(0), ArString("Rir file version 98"), U32(1), Bytes(32 + 28 + 28, 0)}),
                       "byte 86: expected a complete rirSticker prototype record, got too few bytes (the file ends at "
                       "byte 114)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -105,7 +105,7 @@ TEST(RirErrors, EveryCutOfTheListBlockFailsCleanly) {
   TempDir dir;
   Bytes whole = Version98Sample().bytes;
   // The list block ends where the version tag starts.
-  Bytes tag = Str("Rir file version 98");
+  Bytes tag = ArString("Rir file version 98");
   size_t listEnd = static_cast<size_t>(std::search(whole.begin(), whole.end(), tag.begin(), tag.end()) - whole.begin());
   for (size_t cut = 0; cut <= listEnd; ++cut) {
     WriteFile(dir / "cut.rir", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));

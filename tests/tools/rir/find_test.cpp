@@ -11,20 +11,20 @@ namespace {
 // text ("N:" makes a note, "T:" a text annotation).
 Bytes FileWith(const std::vector<std::string>& texts) {
   Bytes sample = Version1Sample().bytes;
-  Bytes tag = Str("Rir file version 1");
+  Bytes tag = ArString("Rir file version 1");
   auto tail = std::search(sample.begin(), sample.end(), tag.begin(), tag.end());
   // Archive indices: CUAOMark 1, the mark 2; then each new class and each object take the next.
-  Bytes list = Cat({U16(static_cast<uint16_t>(texts.size() + 1)), NewClass("CUAOMark", 4), Bytes(28, 0)});
+  Bytes list = Cat({U16(static_cast<uint16_t>(texts.size() + 1)), NewClassTag("CUAOMark", 4), Bytes(28, 0)});
   uint16_t next = 3;
   uint16_t noteClass = 0;
   uint16_t textClass = 0;
   for (const std::string& t : texts) {
     bool note = t.starts_with("N:");
     uint16_t& known = note ? noteClass : textClass;
-    Bytes tagBytes = known != 0 ? ClassRef(known) : NewClass(note ? "CUAOSticker" : "CUAOText", 4);
+    Bytes tagBytes = known != 0 ? ClassRef(known) : NewClassTag(note ? "CUAOSticker" : "CUAOText", 4);
     if (known == 0) known = next++;
     ++next;
-    Bytes record = Cat({Bytes(28, 0), Str(t.substr(2)), Font(0, 0, ""), U32(0)});
+    Bytes record = Cat({Bytes(28, 0), ArString(t.substr(2)), Font(0, 0, ""), U32(0)});
     if (note) record = Cat({record, U32(1)});
     list = Cat({list, tagBytes, record});
   }

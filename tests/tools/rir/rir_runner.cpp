@@ -82,32 +82,6 @@ std::string ReadText(const std::string& path) {
   return {bytes.begin(), bytes.end()};
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-Bytes U16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
-
-Bytes U32(uint32_t v) {
-  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-          static_cast<uint8_t>(v >> 24)};
-}
-
-Bytes Str(std::string_view text) {
-  if (text.size() >= 255) throw std::invalid_argument("Str takes texts shorter than 255 bytes");
-  Bytes bytes = {static_cast<uint8_t>(text.size())};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return bytes;
-}
-
-Bytes NewClass(std::string_view name, uint16_t schema) {
-  Bytes bytes = Cat({U16(0xFFFF), U16(schema), U16(static_cast<uint16_t>(name.size()))});
-  bytes.insert(bytes.end(), name.begin(), name.end());
-  return bytes;
-}
-
 Bytes ClassRef(uint16_t index) { return U16(static_cast<uint16_t>(0x8000 | index)); }
 
 Bytes BaseRecord(uint32_t crColor, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t iPenWidth,

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/bytes.h"
 
 namespace uao::rir::testing {
 
@@ -36,21 +37,19 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-using Bytes = std::vector<uint8_t>;
+using uao::testing::ArString;
+using uao::testing::Bytes;
+using uao::testing::Cat;
+using uao::testing::NewClassTag;
+using uao::testing::U16;
+using uao::testing::U32;
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 void WriteFile(const std::string& path, std::string_view text);
 Bytes ReadFile(const std::string& path);
 std::string ReadText(const std::string& path);
 
-// Pieces of annotation files, little-endian as the archive writes them.
-Bytes Cat(std::initializer_list<Bytes> parts);
-Bytes U16(uint16_t v);
-Bytes U32(uint32_t v);
-// An archive string shorter than 255 bytes: its length byte, then the bytes.
-Bytes Str(std::string_view text);
-// The first object of a class: 0xFFFF, the schema, the name's length and the name.
-Bytes NewClass(std::string_view name, uint16_t schema);
+// Pieces of annotation files beside the shared ones, little-endian as the archive writes them.
 // A later object of the class read with archive index `index`: 0x8000 | index.
 Bytes ClassRef(uint16_t index);
 // The 28-byte base record.

@@ -34,22 +34,22 @@ Bytes SampleListPart() {
       U16(5),
       // Archive indices: class CUAOMark 1, its object 2, class CUAOSticker 3, object 4, the
       // second mark 5, class CUAOLine 6, its object 7, the second note 8.
-      NewClass("CUAOMark", 4),
+      NewClassTag("CUAOMark", 4),
       BaseRecord(0x0000FFFF, 10, 20, 30, 40, 2, 0),
-      NewClass("CUAOSticker", 4),
+      NewClassTag("CUAOSticker", 4),
       BaseRecord(0x0080FFFF, 5, 6, 57, 30, 1, 0x000000FF),
-      Str("Hello"),
+      ArString("Hello"),
       Font(-16, 400, "Arial"),
       U32(0x000000FF),
       U32(1),
       ClassRef(1),
       BaseRecord(0x00FF0000, 1, 2, 3, 4, 5, 6),
-      NewClass("CUAOLine", 4),
+      NewClassTag("CUAOLine", 4),
       BaseRecord(0x000000FF, 100, 100, 50, 50, 3, 0),
       U32(3),
       ClassRef(3),
       BaseRecord(0x00FFFFFF, 0, 0, 0, 0, 2, 0x00112233),
-      Str("a\r\nb"),
+      ArString("a\r\nb"),
       Font(12, 700, "Courier New"),
       U32(0x00112233),
       U32(0),
@@ -76,19 +76,19 @@ Bytes CommonPrototypesPart() {
       U32(1),                       // rirLine
       UnplacedBase(0x0000FFFF, 0),  // rirMark
       UnplacedBase(0x0000FFFF, 0x000000FF),
-      Str(""),
+      ArString(""),
       Font(-16, 400, "Arial"),  // rirSticker
       U32(0x000000FF),
       U32(1),  //
       UnplacedBase(0x000000FF, 0x000000FF),
-      Str(""),
+      ArString(""),
       Font(-13, 400, "Tahoma"),  // rirText
       U32(0x000000FF),           //
       U16(0),
       UnplacedBase(0x00FF0000, 0),  // rirStroke, no points
       UnplacedBase(0x000000FF, 0x000000FF),
-      Str("%d %t"),
-      Str("7/15/2005 9:5:7"),  // rirTextStamp
+      ArString("%d %t"),
+      ArString("7/15/2005 9:5:7"),  // rirTextStamp
       Font(-16, 400, "Arial"),
       U32(0x000000FF),
       U32(0x00008080),
@@ -111,13 +111,17 @@ Json CommonPrototypesJson() {
   };
 }
 
-Bytes BmpStampPrototype() { return Cat({BaseRecord(0x000000FF, 0, 0, 0, 0, 2, 0), U32(0), Str(""), Str("")}); }
+Bytes BmpStampPrototype() {
+  return Cat({BaseRecord(0x000000FF, 0, 0, 0, 0, 2, 0), U32(0), ArString(""), ArString("")});
+}
 
 Json BmpStampPrototypeJson() {
   return Merge(Base(0x000000FF, {0, 0, 0, 0}, 2, 0), Json{{"hDib", nullptr}, {"strFileName", ""}, {"strName", ""}});
 }
 
-Bytes MaskedStampPart() { return Cat({BaseRecord(0x000000FF, 0, 0, 0, 0, 2, 0), U32(0), Str(""), Str(""), U32(0)}); }
+Bytes MaskedStampPart() {
+  return Cat({BaseRecord(0x000000FF, 0, 0, 0, 0, 2, 0), U32(0), ArString(""), ArString(""), U32(0)});
+}
 
 Json MaskedStampPartJson() {
   return Merge(Base(0x000000FF, {0, 0, 0, 0}, 2, 0),
@@ -181,32 +185,32 @@ Sample EveryKindSample() {
       U16(12),
       // Archive indices: each new class, then its object, take the next number: CUAO 1 and 2,
       // CUAOMark 3 and 4, and so on up to CUAOBmpStampWithMask 21 and 22.
-      NewClass("CUAO", 4),
+      NewClassTag("CUAO", 4),
       BaseRecord(0x00010203, 1, 2, 3, 4, 5, 0x00060708),
-      NewClass("CUAOMark", 4),
+      NewClassTag("CUAOMark", 4),
       BaseRecord(0x0000FFFF, 10, 10, 20, 30, 2, 0),
-      NewClass("CUAOTextHighlight", 4),
+      NewClassTag("CUAOTextHighlight", 4),
       BaseRecord(0x0000FFFF, 0, 0, 0, 0, 2, 0),
       positions,
       positionsEnd,
-      NewClass("CUAOBookMark", 4),
+      NewClassTag("CUAOBookMark", 4),
       BaseRecord(0x0000FFFF, 0, 0, 0, 0, 2, 0),
       bookmark,
-      NewClass("CUAOSticker", 4),
+      NewClassTag("CUAOSticker", 4),
       BaseRecord(0x0080FFFF, 50, 60, 150, 90, 1, 0x000000FF),
-      Str("two\r\nlines"),
+      ArString("two\r\nlines"),
       Font(-16, 700, "MS Sans Serif"),
       U32(0x000000FF),
       U32(0),
-      NewClass("CUAOText", 4),
+      NewClassTag("CUAOText", 4),
       BaseRecord(0x000000FF, 5, 5, 80, 30, 2, 0x00FF0000),
-      Str("Free text"),
+      ArString("Free text"),
       Font(-21, 400, "Times New Roman"),
       U32(0x00FF0000),
-      NewClass("CUAOLine", 4),
+      NewClassTag("CUAOLine", 4),
       BaseRecord(0x0000FF00, 100, 200, 10, 20, 4, 0),
       U32(2),
-      NewClass("CUAOStroke", 4),
+      NewClassTag("CUAOStroke", 4),
       U16(3),
       U32(0),
       U32(0),
@@ -215,31 +219,31 @@ Sample EveryKindSample() {
       U32(static_cast<uint32_t>(-3)),
       U32(2),
       BaseRecord(0x00FF0000, 40, 40, 60, 60, 3, 0),
-      NewClass("CUAOTextStamp", 4),
+      NewClassTag("CUAOTextStamp", 4),
       BaseRecord(0x000000FF, 300, 300, 400, 320, 2, 0x00800000),
-      Str("Approved %d"),
-      Str("Approved 7/15/2005"),
+      ArString("Approved %d"),
+      ArString("Approved 7/15/2005"),
       Font(-24, 700, "Arial"),
       U32(0x00800000),
       U32(0x12345678),
-      NewClass("CUAOBmpStamp", 6),
+      NewClassTag("CUAOBmpStamp", 6),
       BaseRecord(0x000000FF, 0, 0, 2, 2, 2, 0),
       U32(1),
       ArchivedPicture(stampDib, 8),
-      Str("stamps/ok.bmp"),
-      Str("OK"),
-      NewClass("CUAOBmpStampWithMask", 6),
+      ArString("stamps/ok.bmp"),
+      ArString("OK"),
+      NewClassTag("CUAOBmpStampWithMask", 6),
       BaseRecord(0x000000FF, 10, 10, 12, 11, 2, 0),
       U32(1),
       ArchivedPicture(pictureDib, 0),
-      Str(""),
-      Str("masked"),
+      ArString(""),
+      ArString("masked"),
       U32(1),
       ArchivedPicture(maskDib, 8),
       ClassRef(3),
       BaseRecord(0x00FFFFFF, 0, 0, 5, 5, 2, 0),
   });
-  Bytes bytes = Cat({list, Str("Rir file version 2003"), U32(1), CommonPrototypesPart(), MaskedStampPart()});
+  Bytes bytes = Cat({list, ArString("Rir file version 2003"), U32(1), CommonPrototypesPart(), MaskedStampPart()});
 
   Json annotations = Json::array({
       Entry("CUAO", Base(0x00010203, {1, 2, 3, 4}, 5, 0x00060708)),
@@ -283,7 +287,7 @@ Sample EveryKindSample() {
 
 Sample Version98Sample() {
   Bytes bytes =
-      Cat({SampleListPart(), Str("Rir file version 98"), U32(0), CommonPrototypesPart(), BmpStampPrototype()});
+      Cat({SampleListPart(), ArString("Rir file version 98"), U32(0), CommonPrototypesPart(), BmpStampPrototype()});
   Json prototypes = CommonPrototypesJson();
   prototypes["rirBmpStamp"] = BmpStampPrototypeJson();
   return {bytes, Json{{"version", "Rir file version 98"},
@@ -293,7 +297,7 @@ Sample Version98Sample() {
 }
 
 Sample Version1Sample() {
-  Bytes bytes = Cat({SampleListPart(), Str("Rir file version 1"), CommonPrototypesPart(), BmpStampPrototype()});
+  Bytes bytes = Cat({SampleListPart(), ArString("Rir file version 1"), CommonPrototypesPart(), BmpStampPrototype()});
   Json prototypes = CommonPrototypesJson();
   prototypes["rirBmpStamp"] = BmpStampPrototypeJson();
   return {bytes, Json{{"version", "Rir file version 1"},
