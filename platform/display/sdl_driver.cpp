@@ -117,7 +117,10 @@ std::string Title(HWND hWnd) {
 }  // namespace
 
 SdlDriver::SdlDriver() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Video stays started once it has started: shutting it down unloads the X client library,
+  // and loading it again in the same process can fail, so a second driver could not start.
+  static const bool kStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!kStarted || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("SDL video cannot start: ") + SDL_GetError());
   }
   SDL_Rect bounds{};
