@@ -253,18 +253,24 @@ TEST_F(BlobTest, AWriteThatRunsOutOfBlockMemoryHandsBackAValidEmptyList) {
   CUAODoc().FreeMem(blob);
   ASSERT_GE(whole.size(), 3u * 4096);
 
+  // Each failure point is tried once; a write needs far fewer allocations than this bound, so
+  // a writer that never completes fails the test instead of looping.
+  constexpr unsigned kMostAllocations = 64;
   int failures = 0;
-  for (unsigned n = 1;; ++n) {
+  bool completed = false;
+  for (unsigned n = 1; n <= kMostAllocations; ++n) {
     uao::win::FailGlobalAllocationAfter(n);
     list.ListToMem(&blob);
     uao::win::FailGlobalAllocationAfter(0);
     ASSERT_NE(blob, nullptr);
     const Bytes got = BytesOf(static_cast<HGLOBAL>(blob));
     CUAODoc().FreeMem(blob);
-    if (got == whole) break;
-    EXPECT_EQ(got, Hex("00 00")) << "failure at allocation " << n;
+    completed = got == whole;
+    if (completed) break;
+    ASSERT_EQ(got, Hex("00 00")) << "failure at allocation " << n;
     ++failures;
   }
+  EXPECT_TRUE(completed);
   EXPECT_GE(failures, 3);
 }
 
