@@ -15,7 +15,7 @@
 namespace {
 
 using uao::codecs::testing::BmpFile;
-using uao::codecs::testing::BmpSpec;
+using uao::codecs::testing::BmpLayout;
 using uao::codecs::testing::ByteString;
 using uao::codecs::testing::Owned;
 using uao::codecs::testing::PackedDib;
@@ -92,7 +92,7 @@ ByteString WithMarker(ByteString bytes) {
 }
 
 // 2 x 1, 24 bits: pixels (B, G, R) 01 02 03 and 04 05 06, then two bytes of row padding.
-const BmpSpec kTwoPixels{40, 2, 1, 24, BI_RGB, 0, {}, {}, {1, 2, 3, 4, 5, 6, 0, 0}};
+const BmpLayout kTwoPixels{40, 2, 1, 24, BI_RGB, 0, {}, {}, {1, 2, 3, 4, 5, 6, 0, 0}};
 
 TEST(SaveDIBArchiveFile, WritesTheLengthAndABmpFileOfTheBlock) {
   // n = 14 + 48 = 62; bfOffBits = 14 + 40 = 54; the block's 16 bytes of slack are not written.
@@ -116,7 +116,7 @@ TEST(SaveDIBArchiveFile, WritesAnEmptyRecordForNoPictureOrAnInvalidOne) {
   }
 }
 
-std::vector<BmpSpec> PlainPictures() {
+std::vector<BmpLayout> PlainPictures() {
   ByteString ramp16;
   for (int i = 0; i < 16; ++i) Put32(ramp16, static_cast<uint32_t>(i * 0x111111));
   return {
@@ -129,8 +129,8 @@ std::vector<BmpSpec> PlainPictures() {
 }
 
 TEST(ReadDIBArchiveFile, GivesBackEveryPlainBlockByteForByte) {
-  for (const BmpSpec& spec : PlainPictures()) {
-    const ByteString dib = PackedDib(spec);
+  for (const BmpLayout& layout : PlainPictures()) {
+    const ByteString dib = PackedDib(layout);
     Owned block(Block(dib, 5));
     const ByteString bytes = Store([&](CArchive& ar) {
       SaveDIBArchiveFile(block.Get(), ar);
@@ -140,10 +140,10 @@ TEST(ReadDIBArchiveFile, GivesBackEveryPlainBlockByteForByte) {
     Loading in(bytes);
     Owned first(ReadDIBArchiveFile(in.Ar()));
     Owned second(ReadDIBArchiveFile(in.Ar()));
-    ASSERT_TRUE(first) << spec.bits << " bits";
-    ASSERT_TRUE(second) << spec.bits << " bits";
-    EXPECT_EQ(BytesOf(first.Get()), dib) << spec.bits << " bits";
-    EXPECT_EQ(BytesOf(second.Get()), dib) << spec.bits << " bits";
+    ASSERT_TRUE(first) << layout.bits << " bits";
+    ASSERT_TRUE(second) << layout.bits << " bits";
+    EXPECT_EQ(BytesOf(first.Get()), dib) << layout.bits << " bits";
+    EXPECT_EQ(BytesOf(second.Get()), dib) << layout.bits << " bits";
     int marker = 0;
     in.Ar() >> marker;
     EXPECT_EQ(marker, kMarker) << "the archive stands right after each picture";
@@ -153,17 +153,17 @@ TEST(ReadDIBArchiveFile, GivesBackEveryPlainBlockByteForByte) {
 TEST(ReadDIBArchiveFile, ConvertsOtherBmpFilesAsOpenDibDoes) {
   // Top-down rows (01 02 03) over (04 05 06) become bottom-up; run-length 8 bits: two of
   // index 1, end of line, end of bitmap.
-  const BmpSpec topDown{40, 1, -2, 24, BI_RGB, 0, {}, {}, Hex("01020300 04050600")};
-  const BmpSpec rle{40, 2, 1, 8, BI_RLE8, 2, {}, Hex("00000000 0000FF00"), Hex("0201 0000 0001")};
+  const BmpLayout topDown{40, 1, -2, 24, BI_RGB, 0, {}, {}, Hex("01020300 04050600")};
+  const BmpLayout rle{40, 2, 1, 8, BI_RLE8, 2, {}, Hex("00000000 0000FF00"), Hex("0201 0000 0001")};
   struct Case {
-    BmpSpec spec;
+    BmpLayout layout;
     ByteString pixels;  // as stored afterwards, bottom row first
   };
   const Case cases[] = {{topDown, Hex("04050600 01020300")}, {rle, Hex("01010000")}};
   for (const Case& c : cases) {
-    Loading in(WithMarker(Record(BmpFile(c.spec))));
+    Loading in(WithMarker(Record(BmpFile(c.layout))));
     Owned dib(ReadDIBArchiveFile(in.Ar()));
-    ASSERT_TRUE(dib) << c.spec.bits;
+    ASSERT_TRUE(dib) << c.layout.bits;
     const BITMAPINFOHEADER h = uao::codecs::testing::HeaderOf(dib.Get());
     EXPECT_EQ(h.biCompression, BI_RGB);
     EXPECT_GT(h.biHeight, 0);

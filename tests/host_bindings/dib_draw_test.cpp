@@ -8,7 +8,7 @@
 
 namespace {
 
-using uao::codecs::testing::BmpSpec;
+using uao::codecs::testing::BmpLayout;
 using uao::codecs::testing::ByteString;
 using uao::codecs::testing::kBlack;
 using uao::codecs::testing::kBlue;
@@ -32,7 +32,7 @@ ByteString Quadrants(bool topDown) {
   ByteString pixels = topDown ? top : bottom;
   const ByteString& second = topDown ? bottom : top;
   pixels.insert(pixels.end(), second.begin(), second.end());
-  return PackedDib(BmpSpec{40, 2, topDown ? -2 : 2, 24, BI_RGB, 0, {}, {}, pixels});
+  return PackedDib(BmpLayout{40, 2, topDown ? -2 : 2, 24, BI_RGB, 0, {}, {}, pixels});
 }
 
 class StretchDibBltTest : public ::testing::Test {
@@ -79,7 +79,7 @@ TEST_F(StretchDibBltTest, CountsTheSourcePartFromTheTopLeft) {
 TEST_F(StretchDibBltTest, DrawsRunLengthPicturesThroughAPlainCopy) {
   // 2 x 1, run-length 8 bits: two pixels of index 1 (red), end of line, end of bitmap.
   const ByteString rle = PackedDib(
-      BmpSpec{40, 2, 1, 8, BI_RLE8, 2, {}, {0, 0, 0, 0, 0, 0, 0xFF, 0}, {0x02, 0x01, 0x00, 0x00, 0x00, 0x01}});
+      BmpLayout{40, 2, 1, 8, BI_RLE8, 2, {}, {0, 0, 0, 0, 0, 0, 0xFF, 0}, {0x02, 0x01, 0x00, 0x00, 0x00, 0x01}});
   Owned dib(Block(rle));
   ASSERT_TRUE(StretchDibBlt(dc_, 1, 1, 2, 1, dib.Get(), 0, 0, 2, 1, SRCCOPY));
   EXPECT_EQ(Pixels()[1], (std::vector<COLORREF>{kBlack, kRed, kRed, kBlack}));
@@ -101,7 +101,7 @@ std::vector<PALETTEENTRY> EntriesOf(HPALETTE palette) {
 TEST(CreateDibPalette, TakesTheColourTableOrTheColourCube) {
   // 8 bits with three colours used: red, green, blue (stored blue, green, red, 0).
   Owned indexed(Block(
-      PackedDib(BmpSpec{40, 1, 1, 8, BI_RGB, 3, {}, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0}, {0, 0, 0, 0}})));
+      PackedDib(BmpLayout{40, 1, 1, 8, BI_RGB, 3, {}, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0}, {0, 0, 0, 0}})));
   HPALETTE palette = CreateDibPalette(indexed.Get());
   ASSERT_NE(palette, nullptr);
   std::vector<PALETTEENTRY> e = EntriesOf(palette);
@@ -111,7 +111,7 @@ TEST(CreateDibPalette, TakesTheColourTableOrTheColourCube) {
   EXPECT_EQ(RGB(e[2].peRed, e[2].peGreen, e[2].peBlue), kBlue);
   DeleteObject(palette);
 
-  Owned colour(Block(PackedDib(BmpSpec{40, 1, 1, 24, BI_RGB, 0, {}, {}, {1, 2, 3, 0}})));
+  Owned colour(Block(PackedDib(BmpLayout{40, 1, 1, 24, BI_RGB, 0, {}, {}, {1, 2, 3, 0}})));
   palette = CreateDibPalette(colour.Get());
   ASSERT_NE(palette, nullptr);
   e = EntriesOf(palette);
@@ -120,7 +120,7 @@ TEST(CreateDibPalette, TakesTheColourTableOrTheColourCube) {
   EXPECT_EQ(RGB(e[1].peRed, e[1].peGreen, e[1].peBlue), RGB(0, 0, 51));
   DeleteObject(palette);
 
-  Owned hinted(Block(PackedDib(BmpSpec{40, 1, 1, 24, BI_RGB, 1, {}, {0x10, 0x20, 0x30, 0}, {1, 2, 3, 0}})));
+  Owned hinted(Block(PackedDib(BmpLayout{40, 1, 1, 24, BI_RGB, 1, {}, {0x10, 0x20, 0x30, 0}, {1, 2, 3, 0}})));
   palette = CreateDibPalette(hinted.Get());
   e = EntriesOf(palette);
   ASSERT_EQ(e.size(), 1u) << "a true-colour picture's own table";

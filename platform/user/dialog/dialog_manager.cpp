@@ -179,13 +179,13 @@ RECT PlaceDialog(const uao::user::DialogTemplate& dialog, SIZE units, HWND paren
   return r;
 }
 
-bool IsGroupBox(const uao::user::DialogItem& spec) {
-  return spec.windowClass != nullptr && !IS_INTRESOURCE(spec.windowClass) &&
-         strcasecmp(spec.windowClass, WC_BUTTONA) == 0 && (spec.style & BS_TYPEMASK) == BS_GROUPBOX;
+bool IsGroupBox(const uao::user::DialogItem& layout) {
+  return layout.windowClass != nullptr && !IS_INTRESOURCE(layout.windowClass) &&
+         strcasecmp(layout.windowClass, WC_BUTTONA) == 0 && (layout.style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
-void AddStrings(HWND item, const uao::user::DialogItem& spec) {
-  for (LPCSTR entry : spec.strings) SendMessageA(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+void AddStrings(HWND item, const uao::user::DialogItem& layout) {
+  for (LPCSTR entry : layout.strings) SendMessageA(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
 }
 
 }  // namespace
@@ -296,24 +296,24 @@ HWND CreateDialogIndirectParamA(HINSTANCE hInstance, const uao::user::DialogTemp
   if ((dialog.style & DS_SETFONT) != 0) SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
   std::vector<HWND> groupBoxes;
-  for (const uao::user::DialogItem& spec : dialog.items) {
+  for (const uao::user::DialogItem& layout : dialog.items) {
     if (!IsWindow(hDlg)) return nullptr;
     const DialogState* current = DialogStateOf(hDlg);
-    const RECT r = uao::user::detail::MapUnits(current->baseUnits, spec.x, spec.y, spec.cx, spec.cy);
-    const HWND item = CreateWindowExA(spec.exStyle, spec.windowClass, spec.text, spec.style | WS_CHILD, r.left, r.top,
-                                      r.right - r.left, r.bottom - r.top, hDlg,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), hInstance, nullptr);
+    const RECT r = uao::user::detail::MapUnits(current->baseUnits, layout.x, layout.y, layout.cx, layout.cy);
+    const HWND item = CreateWindowExA(layout.exStyle, layout.windowClass, layout.text, layout.style | WS_CHILD, r.left,
+                                      r.top, r.right - r.left, r.bottom - r.top, hDlg,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), hInstance, nullptr);
     if (item == nullptr) {
       if ((dialog.style & DS_NOFAILCREATE) != 0) continue;
       DestroyWindow(hDlg);
       return nullptr;
     }
     SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(current->font), FALSE);
-    uao::user::detail::AddStrings(item, spec);
-    if (uao::user::detail::IsGroupBox(spec)) groupBoxes.push_back(item);
+    uao::user::detail::AddStrings(item, layout);
+    if (uao::user::detail::IsGroupBox(layout)) groupBoxes.push_back(item);
     if (DialogState* live = DialogStateOf(hDlg); live != nullptr && live->defaultId == 0 &&
                                                  (SendMessageA(item, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
-      live->defaultId = spec.id;
+      live->defaultId = layout.id;
     }
   }
 

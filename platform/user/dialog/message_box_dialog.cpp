@@ -14,12 +14,12 @@
 namespace uao::user {
 namespace {
 
-struct ButtonSpec {
+struct ButtonLayout {
   int id;
   LPCSTR text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<ButtonLayout> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OK:
       return {{IDOK, "OK"}};
@@ -39,10 +39,10 @@ std::vector<ButtonSpec> ButtonsOf(UINT type) {
 }
 
 struct Box {
-  std::vector<ButtonSpec> buttons;
+  std::vector<ButtonLayout> buttons;
   int defaultId = IDOK;
   bool HasCancel() const {
-    return std::any_of(buttons.begin(), buttons.end(), [](const ButtonSpec& b) { return b.id == IDCANCEL; });
+    return std::any_of(buttons.begin(), buttons.end(), [](const ButtonLayout& b) { return b.id == IDCANCEL; });
   }
   // What a box ends with when nobody answers it.
   int Dismissed() const {
@@ -63,7 +63,7 @@ INT_PTR BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (box == nullptr) return FALSE;
   const int id = LOWORD(wParam);
   const bool isButton =
-      std::any_of(box->buttons.begin(), box->buttons.end(), [id](const ButtonSpec& b) { return b.id == id; });
+      std::any_of(box->buttons.begin(), box->buttons.end(), [id](const ButtonLayout& b) { return b.id == id; });
   if (isButton) {
     EndDialog(hDlg, id);
   } else if (id == IDCANCEL && box->buttons.front().id == IDOK && box->buttons.size() == 1) {
@@ -117,7 +117,7 @@ int MessageBoxDialog(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   items.push_back(
       {WC_STATICA, body, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 0, kMargin, kMargin, textWidth, textHeight, IDC_STATIC});
   auto x = static_cast<short>((width - buttonsWidth) / 2);
-  for (const ButtonSpec& b : box.buttons) {
+  for (const ButtonLayout& b : box.buttons) {
     const DWORD kind = b.id == box.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     items.push_back(
         {WC_BUTTONA, b.text, kind | WS_VISIBLE | WS_TABSTOP, 0, x, buttonsTop, kButtonWidth, kButtonHeight, b.id});

@@ -12,7 +12,7 @@ namespace uao::codecs {
 namespace {
 
 using testing::BmpFile;
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::ByteString;
 using testing::kBlack;
 using testing::kBlue;
@@ -35,7 +35,7 @@ const ByteString kBlackWhiteRed = {0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0};
 
 struct BmpCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   uint16_t bits;  // of the block read
   Rows pixels;    // from the top
 };
@@ -47,7 +47,7 @@ class BmpReader : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpReader, DecodesToPlainBottomUpPixels) {
   const BmpCase& c = GetParam();
-  ByteString file = BmpFile(c.spec);
+  ByteString file = BmpFile(c.layout);
   std::string why;
   Owned dib(ReadImage(file.data(), file.size(), &why));
   ASSERT_TRUE(dib) << why;
@@ -56,7 +56,7 @@ TEST_P(BmpReader, DecodesToPlainBottomUpPixels) {
   EXPECT_EQ(h.biCompression, BI_RGB);
   EXPECT_EQ(h.biBitCount, c.bits);
   EXPECT_GT(h.biHeight, 0);
-  EXPECT_EQ(h.biXPelsPerMeter, c.spec.headerSize == 12 ? 0 : 2835);
+  EXPECT_EQ(h.biXPelsPerMeter, c.layout.headerSize == 12 ? 0 : 2835);
   EXPECT_EQ(Pixels(dib.Get()), c.pixels);
 }
 
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.name); });
 
 TEST(BmpReader, KeepsAnAlphaMaskInTheFourthByte) {
-  BmpSpec spec{56, 1, 1, 32, BI_BITFIELDS, 0, Masks({0xFF00, 0xFF0000, 0xFF000000, 0xFF}), {}, {1, 2, 3, 4}};
-  ByteString file = BmpFile(spec);
+  BmpLayout layout{56, 1, 1, 32, BI_BITFIELDS, 0, Masks({0xFF00, 0xFF0000, 0xFF000000, 0xFF}), {}, {1, 2, 3, 4}};
+  ByteString file = BmpFile(layout);
   Owned dib(ReadImage(file.data(), file.size()));
   ASSERT_TRUE(dib);
   auto* bytes = static_cast<const uint8_t*>(GlobalLock(dib.Get()));
@@ -160,7 +160,9 @@ TEST_P(BmpReaderRefuses, WithAReason) {
   EXPECT_EQ(why, GetParam().reason);
 }
 
-BmpSpec Rle8(ByteString data) { return {40, 4, 2, 8, BI_RLE8, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, std::move(data)}; }
+BmpLayout Rle8(ByteString data) {
+  return {40, 4, 2, 8, BI_RLE8, 2, {}, {0, 0, 0, 0, 255, 255, 255, 0}, std::move(data)};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BmpReaderRefuses,

@@ -9,15 +9,15 @@
 namespace uao::codecs {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::ByteString;
 using testing::Owned;
 using testing::PackedDib;
 using testing::Put32;
 
 // 2 x 2 pixels, 8 bits, two colours: 40 + 8 + 2 rows of 4 bytes = 56 bytes.
-BmpSpec TwoByTwo() {
-  BmpSpec s;
+BmpLayout TwoByTwo() {
+  BmpLayout s;
   s.width = 2;
   s.height = 2;
   s.bits = 8;
@@ -131,19 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "header, table and pixels need 1072 bytes, the block has 56"},
         BrokenRule{"MasksOverlap",
                    [] {
-                     BmpSpec s{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0xF800, 0x0FE0, 0x001F), {}, {0, 0, 0, 0}};
+                     BmpLayout s{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0xF800, 0x0FE0, 0x001F), {}, {0, 0, 0, 0}};
                      return PackedDib(s);
                    },
                    "bit masks overlap"},
         BrokenRule{"MaskNotContiguous",
                    [] {
-                     BmpSpec s{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0xF801, 0x07E0, 0x001E), {}, {0, 0, 0, 0}};
+                     BmpLayout s{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0xF801, 0x07E0, 0x001E), {}, {0, 0, 0, 0}};
                      return PackedDib(s);
                    },
                    "bit masks must be non-zero runs of bits within 16 bits"},
         BrokenRule{"MaskBeyondDepth",
                    [] {
-                     BmpSpec s{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0x1F0000, 0x07E0, 0x001F), {}, {0, 0, 0, 0}};
+                     BmpLayout s{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0x1F0000, 0x07E0, 0x001F), {}, {0, 0, 0, 0}};
                      return PackedDib(s);
                    },
                    "bit masks must be non-zero runs of bits within 16 bits"}),
@@ -163,7 +163,7 @@ TEST(ValidateDib, DescribesTheLayoutOfValidBlocks) {
   // Bottom-up: the top row is the second one stored.
   EXPECT_EQ(DibRow(plain.data(), *layout, 0), plain.data() + 52);
 
-  BmpSpec down = TwoByTwo();
+  BmpLayout down = TwoByTwo();
   down.height = -2;
   ByteString topDown = PackedDib(down);
   layout = ValidateDib(topDown.data(), topDown.size());
@@ -173,7 +173,7 @@ TEST(ValidateDib, DescribesTheLayoutOfValidBlocks) {
   EXPECT_EQ(DibRow(topDown.data(), *layout, 0), topDown.data() + 48);
 
   // The masks of a 40-byte header follow it; a v5 header holds them itself.
-  BmpSpec fields{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0xF800, 0x07E0, 0x001F), {}, {0, 0, 0, 0}};
+  BmpLayout fields{40, 1, 1, 16, BI_BITFIELDS, 0, Masks(0xF800, 0x07E0, 0x001F), {}, {0, 0, 0, 0}};
   ByteString withMasks = PackedDib(fields);
   layout = ValidateDib(withMasks.data(), withMasks.size());
   ASSERT_TRUE(layout);
@@ -190,7 +190,7 @@ TEST(ValidateDib, DescribesTheLayoutOfValidBlocks) {
   EXPECT_EQ(layout->pixelOffset, 124u);
 
   // Run-length pixels are as long as biSizeImage says.
-  BmpSpec rle{40, 4, 1, 8, BI_RLE8, 1, {}, {0, 0, 0, 0}, {4, 0, 0, 1}};
+  BmpLayout rle{40, 4, 1, 8, BI_RLE8, 1, {}, {0, 0, 0, 0}, {4, 0, 0, 1}};
   ByteString runs = PackedDib(rle);
   layout = ValidateDib(runs.data(), runs.size());
   ASSERT_TRUE(layout);

@@ -20,7 +20,7 @@ using testing::Owned;
 using testing::Pixels;
 using Rows = std::vector<std::vector<COLORREF>>;
 
-struct PngSpec {
+struct PngLayout {
   uint32_t width;
   uint32_t height;
   int depth;
@@ -39,7 +39,7 @@ void Append(png_structp png, png_bytep data, size_t size) {
   out->insert(out->end(), data, data + size);
 }
 
-ByteString MakePng(const PngSpec& s) {
+ByteString MakePng(const PngLayout& s) {
   ByteString out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -66,7 +66,7 @@ ByteString MakePng(const PngSpec& s) {
 
 struct PngCase {
   const char* name;
-  PngSpec spec;
+  PngLayout layout;
   uint16_t bits;
   Rows pixels;
 };
@@ -77,7 +77,7 @@ void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
 class PngReader : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(PngReader, DecodesEveryColourType) {
-  ByteString file = MakePng(GetParam().spec);
+  ByteString file = MakePng(GetParam().layout);
   std::string why;
   Owned dib(ReadImage(file.data(), file.size(), &why));
   ASSERT_TRUE(dib) << why;
@@ -87,8 +87,8 @@ TEST_P(PngReader, DecodesEveryColourType) {
 
 const png_color kPngRed{255, 0, 0}, kPngGreen{0, 255, 0}, kPngBlue{0, 0, 255}, kPngWhite{255, 255, 255};
 
-PngSpec Spec(uint32_t w, uint32_t h, int depth, int type, std::vector<ByteString> rows) {
-  PngSpec s{};
+PngLayout Layout(uint32_t w, uint32_t h, int depth, int type, std::vector<ByteString> rows) {
+  PngLayout s{};
   s.width = w;
   s.height = h;
   s.depth = depth;
@@ -97,19 +97,19 @@ PngSpec Spec(uint32_t w, uint32_t h, int depth, int type, std::vector<ByteString
   return s;
 }
 
-PngSpec WithPalette(PngSpec s, std::vector<png_color> palette, ByteString alpha = {}) {
+PngLayout WithPalette(PngLayout s, std::vector<png_color> palette, ByteString alpha = {}) {
   s.palette = std::move(palette);
   s.trnsAlpha = std::move(alpha);
   return s;
 }
 
-PngSpec WithTransparentGrey(PngSpec s, uint16_t grey) {
+PngLayout WithTransparentGrey(PngLayout s, uint16_t grey) {
   s.trnsColour.gray = grey;
   s.trnsColourSet = true;
   return s;
 }
 
-PngSpec Interlaced(PngSpec s) {
+PngLayout Interlaced(PngLayout s) {
   s.interlaced = true;
   return s;
 }
@@ -138,43 +138,46 @@ Rows NineExpected() {
 INSTANTIATE_TEST_SUITE_P(
     Types, PngReader,
     ::testing::Values(
-        PngCase{"Grey1", Spec(3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0xA0}}), 1, {{kWhite, kBlack, kWhite}}},
+        PngCase{"Grey1", Layout(3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0xA0}}), 1, {{kWhite, kBlack, kWhite}}},
         // Two-bit grey levels 0..3 are 0, 85, 170, 255 in eight bits.
-        PngCase{"Grey2", Spec(4, 1, 2, PNG_COLOR_TYPE_GRAY, {{0x1B}}), 8, {{Grey(0), Grey(85), Grey(170), Grey(255)}}},
-        PngCase{"Grey4", Spec(3, 1, 4, PNG_COLOR_TYPE_GRAY, {{0x0F, 0x80}}), 4, {{Grey(0), Grey(255), Grey(136)}}},
+        PngCase{
+            "Grey2", Layout(4, 1, 2, PNG_COLOR_TYPE_GRAY, {{0x1B}}), 8, {{Grey(0), Grey(85), Grey(170), Grey(255)}}},
+        PngCase{"Grey4", Layout(3, 1, 4, PNG_COLOR_TYPE_GRAY, {{0x0F, 0x80}}), 4, {{Grey(0), Grey(255), Grey(136)}}},
         PngCase{"Grey8",
-                Spec(2, 2, 8, PNG_COLOR_TYPE_GRAY, {{0x00, 0x80}, {0xFF, 0x40}}),
+                Layout(2, 2, 8, PNG_COLOR_TYPE_GRAY, {{0x00, 0x80}, {0xFF, 0x40}}),
                 8,
                 {{Grey(0), Grey(0x80)}, {Grey(0xFF), Grey(0x40)}}},
         // 16-bit samples scale by 255/65535: 0x1234 = 4660 gives 18.13, so 18.
-        PngCase{"Grey16", Spec(2, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x12, 0x34, 0xFF, 0xFF}}), 8, {{Grey(18), Grey(255)}}},
+        PngCase{
+            "Grey16", Layout(2, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x12, 0x34, 0xFF, 0xFF}}), 8, {{Grey(18), Grey(255)}}},
         PngCase{"Palette1",
-                WithPalette(Spec(2, 1, 1, PNG_COLOR_TYPE_PALETTE, {{0x80}}), {kPngRed, kPngBlue}),
+                WithPalette(Layout(2, 1, 1, PNG_COLOR_TYPE_PALETTE, {{0x80}}), {kPngRed, kPngBlue}),
                 1,
                 {{kBlue, kRed}}},
         // Entry 0 is fully transparent, so it shows white.
         PngCase{"Palette2WithAlpha",
-                WithPalette(Spec(4, 1, 2, PNG_COLOR_TYPE_PALETTE, {{0x1B}}), {kPngRed, kPngGreen, kPngBlue, kPngWhite},
-                            {0}),
+                WithPalette(Layout(4, 1, 2, PNG_COLOR_TYPE_PALETTE, {{0x1B}}),
+                            {kPngRed, kPngGreen, kPngBlue, kPngWhite}, {0}),
                 8,
                 {{kWhite, kGreen, kBlue, kWhite}}},
-        PngCase{"Rgb8", Spec(2, 1, 8, PNG_COLOR_TYPE_RGB, {{255, 0, 0, 10, 20, 30}}), 24, {{kRed, RGB(10, 20, 30)}}},
-        PngCase{"Rgb16", Spec(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0xFF, 0xFF, 0x12, 0x34, 0, 0}}), 24, {{RGB(255, 18, 0)}}},
+        PngCase{"Rgb8", Layout(2, 1, 8, PNG_COLOR_TYPE_RGB, {{255, 0, 0, 10, 20, 30}}), 24, {{kRed, RGB(10, 20, 30)}}},
+        PngCase{
+            "Rgb16", Layout(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0xFF, 0xFF, 0x12, 0x34, 0, 0}}), 24, {{RGB(255, 18, 0)}}},
         // Black at alpha 128 on white: 255 * 127 / 255 = 127.
         PngCase{"RgbaOnWhite",
-                Spec(3, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 128}}),
+                Layout(3, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 128}}),
                 24,
                 {{kRed, kWhite, Grey(127)}}},
-        PngCase{"GreyAlpha", Spec(2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{0, 0, 0, 255}}), 8, {{kWhite, kBlack}}},
+        PngCase{"GreyAlpha", Layout(2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{0, 0, 0, 255}}), 8, {{kWhite, kBlack}}},
         PngCase{"GreyWithTransparentLevel",
-                WithTransparentGrey(Spec(2, 1, 8, PNG_COLOR_TYPE_GRAY, {{0x80, 0x00}}), 0x80),
+                WithTransparentGrey(Layout(2, 1, 8, PNG_COLOR_TYPE_GRAY, {{0x80, 0x00}}), 0x80),
                 8,
                 {{kWhite, kBlack}}},
-        PngCase{"Adam7", Interlaced(Spec(3, 3, 8, PNG_COLOR_TYPE_RGB, NinePixels())), 24, NineExpected()}),
+        PngCase{"Adam7", Interlaced(Layout(3, 3, 8, PNG_COLOR_TYPE_RGB, NinePixels())), 24, NineExpected()}),
     [](const ::testing::TestParamInfo<PngCase>& info) { return std::string(info.param.name); });
 
 TEST(PngReader, TakesTheResolution) {
-  PngSpec s = Spec(1, 1, 8, PNG_COLOR_TYPE_GRAY, {{0}});
+  PngLayout s = Layout(1, 1, 8, PNG_COLOR_TYPE_GRAY, {{0}});
   s.pelsPerMeter = 11811;
   ByteString file = MakePng(s);
   Owned dib(ReadImage(file.data(), file.size()));
@@ -184,7 +187,7 @@ TEST(PngReader, TakesTheResolution) {
 }
 
 TEST(PngReader, RefusesDamagedFiles) {
-  ByteString good = MakePng(Spec(2, 2, 8, PNG_COLOR_TYPE_GRAY, {{0x00, 0x80}, {0xFF, 0x40}}));
+  ByteString good = MakePng(Layout(2, 2, 8, PNG_COLOR_TYPE_GRAY, {{0x00, 0x80}, {0xFF, 0x40}}));
   std::string why;
 
   ByteString badCrc = good;
@@ -192,7 +195,7 @@ TEST(PngReader, RefusesDamagedFiles) {
   EXPECT_EQ(ReadImage(badCrc.data(), badCrc.size(), &why), nullptr);
   EXPECT_THAT(why, ::testing::StartsWith("PNG: IHDR: CRC error"));
 
-  ByteString wide = MakePng(Spec(70000, 1, 1, PNG_COLOR_TYPE_GRAY, {ByteString(8750, 0)}));
+  ByteString wide = MakePng(Layout(70000, 1, 1, PNG_COLOR_TYPE_GRAY, {ByteString(8750, 0)}));
   EXPECT_EQ(ReadImage(wide.data(), wide.size(), &why), nullptr);
   EXPECT_EQ(why, "PNG: Invalid IHDR data (Image width exceeds user limit in IHDR)");
 

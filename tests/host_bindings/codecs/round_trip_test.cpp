@@ -17,7 +17,7 @@
 namespace uao::codecs {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::ByteString;
 using testing::Owned;
 using testing::PackedDib;
@@ -48,7 +48,7 @@ ByteString GreyRamp(int count) {
 
 struct RoundTrip {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
 };
 
 // A case prints as its name; its bytes would say nothing.
@@ -58,7 +58,7 @@ class LosslessRoundTrip : public ::testing::TestWithParam<std::tuple<RoundTrip, 
 
 TEST_P(LosslessRoundTrip, KeepsPixelsAndResolution) {
   const auto& [c, format] = GetParam();
-  Owned source(Block(PackedDib(c.spec)));
+  Owned source(Block(PackedDib(c.layout)));
   std::vector<uint8_t> file;
   std::string why;
   ASSERT_TRUE(WriteImage(source.Get(), format, &file, &why)) << why;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, LosslessRoundTrip,
                          CaseName);
 
 TEST(BmpWriter, WritesTheBlockBehindAFileHeader) {
-  ByteString dib = PackedDib(kBlocks[0].spec);
+  ByteString dib = PackedDib(kBlocks[0].layout);
   Owned source(Block(dib));
   std::vector<uint8_t> file;
   ASSERT_TRUE(WriteImage(source.Get(), ImageFormat::kBmp, &file));
@@ -144,7 +144,7 @@ std::pair<int, int> TiffTags(const std::vector<uint8_t>& file) {
 }
 
 TEST(TiffWriter, StoresBilevelPagesAsG4WithWhiteAsZero) {
-  Owned source(Block(PackedDib(kBlocks[0].spec)));
+  Owned source(Block(PackedDib(kBlocks[0].layout)));
   std::vector<uint8_t> file;
   ASSERT_TRUE(WriteImage(source.Get(), ImageFormat::kTiff, &file));
   EXPECT_EQ(TiffTags(file), std::make_pair(COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE));
@@ -155,7 +155,7 @@ TEST(TiffWriter, StoresBilevelPagesAsG4WithWhiteAsZero) {
   EXPECT_EQ(bytes[48 + 5], 0x40);
   GlobalUnlock(back.Get());
 
-  Owned colour(Block(PackedDib(kBlocks[7].spec)));
+  Owned colour(Block(PackedDib(kBlocks[7].layout)));
   ASSERT_TRUE(WriteImage(colour.Get(), ImageFormat::kTiff, &file));
   EXPECT_EQ(TiffTags(file), std::make_pair(COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB));
 }

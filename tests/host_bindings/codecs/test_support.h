@@ -24,7 +24,7 @@ inline void Put32(ByteString& b, uint32_t v) {
   Put16(b, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
   uint32_t headerSize = 40;
   int32_t width = 1;
   int32_t height = 1;
@@ -37,7 +37,7 @@ struct BmpSpec {
 };
 
 // The info block (header, masks, table) followed by the pixels, as in a packed DIB.
-inline ByteString PackedDib(const BmpSpec& s) {
+inline ByteString PackedDib(const BmpLayout& s) {
   ByteString b;
   Put32(b, s.headerSize);
   if (s.headerSize == 12) {
@@ -69,7 +69,7 @@ inline ByteString PackedDib(const BmpSpec& s) {
   return b;
 }
 
-inline ByteString BmpFile(const BmpSpec& s) {
+inline ByteString BmpFile(const BmpLayout& s) {
   ByteString dib = PackedDib(s);
   ByteString f = {'B', 'M'};
   Put32(f, static_cast<uint32_t>(14 + dib.size()));
