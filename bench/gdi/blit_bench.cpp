@@ -24,6 +24,8 @@ BENCHMARK(BM_BitBltCopy)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); })
 void BM_BitBltAnd(benchmark::State& state) { Blt(state, SRCAND); }
 BENCHMARK(BM_BitBltAnd)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
 
+// The limit of blits and of inversions, which read every byte they write: memcpy of each row
+// from a second page.
 void BM_Memcpy(benchmark::State& state) {
   const int bpp = static_cast<int>(state.range(0));
   const Area a = AreaOf(state);

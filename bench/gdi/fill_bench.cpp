@@ -1,5 +1,6 @@
-// Solid fills and inversions of the page or a rectangle at 8, 24 and 32 bits, beside memset,
-// memcpy and pixman doing the same work on the same pixels.
+// Solid fills and inversions of the page or a rectangle at 8, 24 and 32 bits, beside memset
+// and pixman doing the same work on the same pixels (the memcpy limit of inversions is the
+// blits' BM_Memcpy).
 #include <cstring>
 
 #include "bench/gdi/page.h"
@@ -50,21 +51,6 @@ void BM_Memset(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
 }
 BENCHMARK(BM_Memset)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
-
-// The limit of an inversion, which reads every byte it writes: memcpy of each row from a
-// second page.
-void BM_MemcpyRows(benchmark::State& state) {
-  const int bpp = static_cast<int>(state.range(0));
-  const Area a = AreaOf(state);
-  Page page(bpp), source(bpp);
-  const size_t offset = static_cast<size_t>(a.x) * bpp / 8, bytes = static_cast<size_t>(a.w) * bpp / 8;
-  for (auto _ : state) {
-    for (int y = a.y; y < a.y + a.h; ++y) std::memcpy(page.Row(y) + offset, source.Row(y) + offset, bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
-}
-BENCHMARK(BM_MemcpyRows)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
 
 // pixman_fill has no 24-bit path; there the same fill goes through pixman's compositor.
 void BM_PixmanFill(benchmark::State& state) {
