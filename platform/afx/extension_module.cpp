@@ -1,11 +1,11 @@
 #include "platform/afx/extension_module.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/win/resource.h"
 
 namespace {
 
@@ -99,11 +99,7 @@ CDynLinkLibrary::~CDynLinkLibrary() {
 
 namespace uao::afx {
 
-HINSTANCE ModuleHandleFromAddress(const void* address) {
-  Dl_info info{};
-  if (dladdr(address, &info) == 0) return nullptr;
-  return static_cast<HINSTANCE>(info.dli_fbase);
-}
+HINSTANCE ModuleHandleFromAddress(const void* address) { return uao::win::ModuleOfAddress(address); }
 
 void AddPendingClass(CRuntimeClass* pClass, HINSTANCE hModule) {
   Registry& registry = TheRegistry();
