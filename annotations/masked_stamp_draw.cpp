@@ -18,11 +18,7 @@ void CUAOBmpStampWithMask::Draw(CDC* pDC, Vemo* pImage) {
   // Without a mask, a page image or a composition that succeeds, the plain picture is drawn.
   std::unique_ptr<Vemo> composed;
   if (hMask != nullptr) composed = uao::annotations::ComposeStamp(hImage, hMask, pImage, rcPos);
-  if (composed == nullptr) {
-    uao::annotations::DrawPictureStretched(pDC, hImage, hImage, rcPos);
-    return;
-  }
-  uao::annotations::DrawPictureStretched(pDC, hImage, composed->GetHandle(), rcPos);
+  uao::annotations::DrawPictureStretched(pDC, hImage, composed != nullptr ? composed->GetHandle() : hImage, rcPos);
 }
 
 Vemo* CUAOBmpStampWithMask::DrawToMask(int /*iMargin*/, Vemo* pImage) {

@@ -8,12 +8,24 @@
 
 namespace uao::annotations {
 
+namespace {
+
+// The placeholder bitmap and its size; false when the resource cannot be loaded.
+bool LoadPlaceholder(CBitmap& placeholder, BITMAP& size) {
+  return placeholder.LoadBitmap(uao::resources::kPlaceholderBitmapId) && placeholder.GetBitmap(&size) != 0;
+}
+
+void FitTo(const BITMAP& size, RECT& pos) {
+  pos.right = ClampToInt(int64_t{pos.left} + size.bmWidth);
+  pos.bottom = ClampToInt(int64_t{pos.top} + size.bmHeight);
+}
+
+}  // namespace
+
 void FitToPlaceholder(RECT& pos) {
   CBitmap placeholder;
   BITMAP size{};
-  if (!placeholder.LoadBitmap(uao::resources::kPlaceholderBitmapId) || placeholder.GetBitmap(&size) == 0) return;
-  pos.right = ClampToInt(int64_t{pos.left} + size.bmWidth);
-  pos.bottom = ClampToInt(int64_t{pos.top} + size.bmHeight);
+  if (LoadPlaceholder(placeholder, size)) FitTo(size, pos);
 }
 
 void DrawPictureStretched(CDC* pDC, HGLOBAL paletteSource, HGLOBAL picture, const RECT& pos) {
@@ -39,10 +51,12 @@ void DrawPictureStretched(CDC* pDC, HGLOBAL paletteSource, HGLOBAL picture, cons
 
 void DrawPlaceholder(CDC* pDC, int show, RECT& pos) {
   if (pDC->IsPrinting() || show == 0) return;
-  FitToPlaceholder(pos);
   CBitmap placeholder;
+  BITMAP size{};
+  if (!LoadPlaceholder(placeholder, size)) return;
+  FitTo(size, pos);
   CDC memory;
-  if (!placeholder.LoadBitmap(uao::resources::kPlaceholderBitmapId) || !memory.CreateCompatibleDC(pDC)) return;
+  if (!memory.CreateCompatibleDC(pDC)) return;
   CBitmap* previous = memory.SelectObject(&placeholder);
   pDC->BitBlt(pos.left, pos.top, ExtentOf(pos.left, pos.right), ExtentOf(pos.top, pos.bottom), &memory, 0, 0, SRCCOPY);
   memory.SelectObject(previous);
