@@ -25,8 +25,7 @@ BENCHMARK(BM_Burn100)->ArgName("bpp")->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::
 void BM_CairoBurn100(benchmark::State& state) {
   const int bitCount = static_cast<int>(state.range(0));
   cairo_surface_t* surface = CairoPage(bitCount);
-  cairo_t* cr = cairo_create(surface);
-  if (bitCount != 24) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_t* cr = AliasedContext(surface);
   std::vector<Placed> list = HundredMixed();
   std::vector<std::unique_ptr<CairoShape>> shapes;
   shapes.reserve(list.size());

@@ -49,10 +49,16 @@ int Height(const RECT& rc) { return rc.bottom > rc.top ? rc.bottom - rc.top : rc
 
 }  // namespace
 
+cairo_t* AliasedContext(cairo_surface_t* surface) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  return cr;
+}
+
 cairo_surface_t* CairoPage(int bitCount) {
   const cairo_format_t format = bitCount == 24 ? CAIRO_FORMAT_RGB24 : bitCount == 8 ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_A1;
   cairo_surface_t* surface = cairo_image_surface_create(format, kPageWidth, kPageHeight);
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = AliasedContext(surface);
   if (bitCount == 24) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -112,7 +118,7 @@ void CairoShape::Lines(cairo_t* cr) const {
   }
 }
 
-void CairoShape::Ink(cairo_t* cr, double alpha, COLORREF colour) const {
+void CairoShape::Ink(cairo_t* cr, double alpha, COLORREF colour, cairo_line_cap_t cap) const {
   const RECT& rc = shape_.rc;
   cairo_set_source_rgba(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0, alpha);
   switch (shape_.kind) {
@@ -130,9 +136,12 @@ void CairoShape::Ink(cairo_t* cr, double alpha, COLORREF colour) const {
       Lines(cr);
       break;
     case Kind::kLine: {
+      // Our pens join round; the screen line has round caps, the mask's line flat ones. The
+      // heads are filled and outlined with the pen, as a polygon is.
       const auto& p = shape_.points;
       cairo_set_line_width(cr, shape_.penWidth);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_cap(cr, cap);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       cairo_move_to(cr, p[0].x, p[0].y);
       cairo_line_to(cr, p[1].x, p[1].y);
       cairo_stroke(cr);
@@ -142,11 +151,14 @@ void CairoShape::Ink(cairo_t* cr, double alpha, COLORREF colour) const {
         cairo_line_to(cr, p[head + 2].x, p[head + 2].y);
         cairo_close_path(cr);
       }
-      cairo_fill(cr);
+      cairo_fill_preserve(cr);
+      cairo_stroke(cr);
       break;
     }
     case Kind::kStroke:
       cairo_set_line_width(cr, shape_.penWidth);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       cairo_move_to(cr, shape_.points[0].x, shape_.points[0].y);
       for (const POINT& p : shape_.points) cairo_line_to(cr, p.x, p.y);
       cairo_stroke(cr);
@@ -199,12 +211,14 @@ void CairoShape::Draw(cairo_t* cr) const {
     case Kind::kStroke:
     case Kind::kBmpStamp:
     case Kind::kMaskedStamp:
-      Ink(cr, 1, shape_.colour);
+      Ink(cr, 1, shape_.colour, CAIRO_LINE_CAP_ROUND);
       break;
   }
 }
 
-void CairoShape::Burn(cairo_t* cr) const { Ink(cr, shape_.kind == Kind::kMark ? 95 / 255.0 : 1.0, 0); }
+void CairoShape::Burn(cairo_t* cr) const {
+  Ink(cr, shape_.kind == Kind::kMark ? 95 / 255.0 : 1.0, 0, CAIRO_LINE_CAP_BUTT);
+}
 
 void CairoShape::Mask(pixman_image_t* pageForComposition) const {
   const RECT& rc = shape_.rc;
@@ -226,7 +240,7 @@ void CairoShape::Mask(pixman_image_t* pageForComposition) const {
     }
     case Kind::kSticker: {
       cairo_surface_t* note = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width(rc), Height(rc));
-      cairo_t* cr = cairo_create(note);
+      cairo_t* cr = AliasedContext(note);
       cairo_translate(cr, -rc.left, -rc.top);
       cairo_set_source_rgb(cr, 0, 0, 0);
       cairo_paint(cr);
@@ -243,9 +257,9 @@ void CairoShape::Mask(pixman_image_t* pageForComposition) const {
       const int margin = shape_.kind == Kind::kLine ? shape_.penWidth + (shape_.penWidth + 1) / 2 + 1 : 0;
       cairo_surface_t* mask =
           cairo_image_surface_create(CAIRO_FORMAT_A8, Width(rc) + 1 + 2 * margin, Height(rc) + 1 + 2 * margin);
-      cairo_t* cr = cairo_create(mask);
+      cairo_t* cr = AliasedContext(mask);
       cairo_translate(cr, margin - std::min(rc.left, rc.right), margin - std::min(rc.top, rc.bottom));
-      Ink(cr, shape_.kind == Kind::kMark ? 0xA0 / 255.0 : 1.0, 0);
+      Ink(cr, shape_.kind == Kind::kMark ? 0xA0 / 255.0 : 1.0, 0, CAIRO_LINE_CAP_BUTT);
       cairo_destroy(cr);
       cairo_surface_destroy(mask);
     }

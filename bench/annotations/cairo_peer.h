@@ -9,6 +9,9 @@
 
 namespace uao::bench {
 
+// A context that draws without antialiasing, as ours does.
+cairo_t* AliasedContext(cairo_surface_t* surface);
+
 // A page surface of the benchmark pages' content: RGB24 for a 24-bit page, A8 for 8 bits
 // (alpha as ink) and A1 for two levels.
 cairo_surface_t* CairoPage(int bitCount);
@@ -34,7 +37,7 @@ class CairoShape {
 
  private:
   // The shape's geometry in one source colour: what a mask of the kind holds.
-  void Ink(cairo_t* cr, double alpha, COLORREF colour) const;
+  void Ink(cairo_t* cr, double alpha, COLORREF colour, cairo_line_cap_t cap) const;
   void Lines(cairo_t* cr) const;
 
   Shape shape_;

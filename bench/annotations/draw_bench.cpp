@@ -43,7 +43,7 @@ void Draw(benchmark::State& state, Kind kind) {
 
 void CairoDraw(benchmark::State& state, Kind kind) {
   cairo_surface_t* surface = CairoPage(24);
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = AliasedContext(surface);
   Placed placed = Place(kind, kX, kY);
   const CairoShape shape(placed.shape);
   for (auto _ : state) {

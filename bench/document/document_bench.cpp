@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -275,7 +276,7 @@ class Walker {
   int m_texts = 0;
 };
 
-constexpr int kSizes[] = {1000, 10000, 100000};
+constexpr int kSizes[] = {1000, 10000, 100000, 1000000};
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : kSizes) b->Arg(n);
@@ -370,15 +371,15 @@ void BM_LoadDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDisk)->Apply(Sizes);
 
-// The file read in the archive's 4096-byte steps, then walked.
+// The file read once into a buffer of its size, then walked.
 void BM_WalkDisk(benchmark::State& state) {
   const std::string path = DiskFileOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    Bytes bytes;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    BYTE buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-      bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fseek(f, 0, SEEK_END);
+    Bytes bytes(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) state.SkipWithError("short read");
     std::fclose(f);
     benchmark::DoNotOptimize(Walker(bytes).Walk());
   }
@@ -402,16 +403,34 @@ BENCHMARK(BM_ListFind)
     ->ArgNames({"n", "bMatchCase"})
     ->Unit(benchmark::kMicrosecond);
 
+// Where the text first occurs in the bytes: the first byte found with memchr and the rest
+// compared, or, folding case, the first byte looked for in both cases and every byte compared
+// through a table of upper-case letters.
+size_t Scan(const Bytes& bytes, std::string_view text, bool matchCase) {
+  if (matchCase) {
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return all.find(text);
+  }
+  static const auto kUpper = [] {
+    std::array<BYTE, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = static_cast<BYTE>(std::toupper(c));
+    return table;
+  }();
+  const BYTE first = kUpper[static_cast<BYTE>(text[0])];
+  const size_t last = bytes.size() - text.size();
+  for (size_t i = 0; i <= last; ++i) {
+    if (kUpper[bytes[i]] != first) continue;
+    size_t k = 1;
+    while (k < text.size() && kUpper[bytes[i + k]] == kUpper[static_cast<BYTE>(text[k])]) ++k;
+    if (k == text.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
 void BM_ScanFind(benchmark::State& state) {
   const Bytes& bytes = FileOf(static_cast<int>(state.range(0)));
-  const std::string_view text(kAbsent);
   const bool matchCase = state.range(1) != 0;
-  auto same = [matchCase](BYTE a, char b) {
-    return matchCase ? a == static_cast<BYTE>(b) : std::toupper(a) == std::toupper(static_cast<BYTE>(b));
-  };
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(std::search(bytes.begin(), bytes.end(), text.begin(), text.end(), same));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(Scan(bytes, kAbsent, matchCase));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ScanFind)

@@ -24,15 +24,21 @@ BENCHMARK(BM_BitBltCopy)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); })
 void BM_BitBltAnd(benchmark::State& state) { Blt(state, SRCAND); }
 BENCHMARK(BM_BitBltAnd)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
 
-// The limit of blits and of inversions, which read every byte they write: memcpy of each row
-// from a second page.
+// The limit of blits and of inversions, which read every byte they write: memcpy from a
+// second page, one call over the whole block where the rows follow each other.
 void BM_Memcpy(benchmark::State& state) {
   const int bpp = static_cast<int>(state.range(0));
   const Area a = AreaOf(state);
   Page page(bpp), source(bpp);
   const size_t offset = static_cast<size_t>(a.x) * bpp / 8, bytes = static_cast<size_t>(a.w) * bpp / 8;
+  uint8_t* block = WholeRows(page, a, bpp);
+  const uint8_t* from = WholeRows(source, a, bpp);
   for (auto _ : state) {
-    for (int y = a.y; y < a.y + a.h; ++y) std::memcpy(page.Row(y) + offset, source.Row(y) + offset, bytes);
+    if (block != nullptr) {
+      std::memcpy(block, from, bytes * static_cast<size_t>(a.h));
+    } else {
+      for (int y = a.y; y < a.y + a.h; ++y) std::memcpy(page.Row(y) + offset, source.Row(y) + offset, bytes);
+    }
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));

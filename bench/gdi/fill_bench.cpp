@@ -1,6 +1,6 @@
-// Solid fills and inversions of the page or a rectangle at 8, 24 and 32 bits, beside memset
-// and pixman doing the same work on the same pixels (the memcpy limit of inversions is the
-// blits' BM_Memcpy).
+// Solid fills and inversions of the page or a rectangle at 8, 24 and 32 bits, beside memset,
+// pixman and a plain XOR doing the same work on the same pixels (the memcpy limit of
+// inversions is the blits' BM_Memcpy).
 #include <cstring>
 
 #include "bench/gdi/page.h"
@@ -38,14 +38,20 @@ void BM_PatBltInvert(benchmark::State& state) {
 }
 BENCHMARK(BM_PatBltInvert)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
 
-// The limit of a fill: memset of each row's bytes.
+// The limit of a fill: one memset of the whole block where the rows follow each other, else
+// one of each row's bytes.
 void BM_Memset(benchmark::State& state) {
   const int bpp = static_cast<int>(state.range(0));
   const Area a = AreaOf(state);
   Page page(bpp);
   const size_t offset = static_cast<size_t>(a.x) * bpp / 8, bytes = static_cast<size_t>(a.w) * bpp / 8;
+  uint8_t* block = WholeRows(page, a, bpp);
   for (auto _ : state) {
-    for (int y = a.y; y < a.y + a.h; ++y) std::memset(page.Row(y) + offset, 0x5A, bytes);
+    if (block != nullptr) {
+      std::memset(block, 0x5A, bytes * static_cast<size_t>(a.h));
+    } else {
+      for (int y = a.y; y < a.y + a.h; ++y) std::memset(page.Row(y) + offset, 0x5A, bytes);
+    }
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
@@ -75,22 +81,45 @@ void BM_PixmanFill(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanFill)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
 
-// Inversion in pixman: the difference blend of opaque white, 1 - d, on colour pages (its
-// 8-bit format holds alpha only, where the blend cannot invert).
-void BM_PixmanInvert(benchmark::State& state) {
+// pixman and cairo have no bitwise operations, so the inversion's peer is the plain XOR of
+// the bytes with ones in place, four 8-byte words at a time (which the compiler turns into
+// vector operations), over the whole block where the rows follow each other.
+uint64_t Inverted(const uint8_t* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return ~word;
+}
+
+void XorBytes(uint8_t* bytes, size_t count) {
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const uint64_t a = Inverted(bytes + i), b = Inverted(bytes + i + 8), c = Inverted(bytes + i + 16),
+                   d = Inverted(bytes + i + 24);
+    std::memcpy(bytes + i, &a, 8);
+    std::memcpy(bytes + i + 8, &b, 8);
+    std::memcpy(bytes + i + 16, &c, 8);
+    std::memcpy(bytes + i + 24, &d, 8);
+  }
+  for (; i < count; ++i) bytes[i] ^= 0xFF;
+}
+
+void BM_XorInvert(benchmark::State& state) {
   const int bpp = static_cast<int>(state.range(0));
   const Area a = AreaOf(state);
   Page page(bpp);
-  const pixman_color_t white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  pixman_image_t* solid = pixman_image_create_solid_fill(&white);
+  const size_t offset = static_cast<size_t>(a.x) * bpp / 8, bytes = static_cast<size_t>(a.w) * bpp / 8;
+  uint8_t* block = WholeRows(page, a, bpp);
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_DIFFERENCE, solid, nullptr, page.Pixman(), 0, 0, 0, 0, a.x, a.y, a.w, a.h);
+    if (block != nullptr) {
+      XorBytes(block, bytes * static_cast<size_t>(a.h));
+    } else {
+      for (int y = a.y; y < a.y + a.h; ++y) XorBytes(page.Row(y) + offset, bytes);
+    }
     benchmark::ClobberMemory();
   }
-  pixman_image_unref(solid);
   state.SetBytesProcessed(state.iterations() * AreaBytes(a, bpp));
 }
-BENCHMARK(BM_PixmanInvert)->Apply([](auto* b) { DepthsAndAreas(b, {24, 32}); });
+BENCHMARK(BM_XorInvert)->Apply([](auto* b) { DepthsAndAreas(b, {8, 24, 32}); });
 
 }  // namespace
 }  // namespace uao::gdi::bench

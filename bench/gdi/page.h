@@ -47,6 +47,13 @@ class Page {
   pixman_image_t* pixman_ = nullptr;
 };
 
+// The bytes of an area as one block when its rows cover whole page rows that follow each
+// other, so that a limit can touch them in one call; null otherwise.
+inline uint8_t* WholeRows(Page& page, const Area& a, int bpp) {
+  const bool whole = a.x == 0 && int64_t{a.w} * bpp / 8 == page.Stride();
+  return whole ? page.Row(a.y) : nullptr;
+}
+
 // Bytes processed by one pass over an area at a depth.
 inline int64_t AreaBytes(const Area& a, int bpp) { return int64_t{a.w} * a.h * bpp / 8; }
 

@@ -127,13 +127,23 @@ void PatternBlt(DeviceContext& dc, const RECT& r, const BrushPattern& brush, uns
     int x0 = std::max(r.left, c.left), x1 = std::min(r.right, c.right);
     int y0 = std::max(r.top, c.top), y1 = std::min(r.bottom, c.bottom);
     if (x0 >= x1 || y0 >= y1) continue;
-    // A solid fill of whole bytes paints its first row and copies that row, still in the
-    // cache, to the others: a copy from the cache writes as fast as memset.
+    // A solid fill of whole bytes sets each row at 8 bits; at more it paints its first row
+    // and copies that row, still in the cache, to the others, which writes as fast as memset.
     const RowPattern* fill = code == 0x00                ? &zeros
                              : code == 0xFF              ? &ones
                              : (code == 0xF0 && p.solid) ? &solid
                                                          : nullptr;
     if (fill != nullptr && s->Bpp() >= 8) {
+      // Whole rows without padding are one run of pixels, filled in one pass that only writes.
+      const size_t rowBytes = static_cast<size_t>(s->Width()) * (s->Bpp() / 8);
+      if (x0 == 0 && x1 == s->Width() && rowBytes == static_cast<size_t>(s->StrideBytes())) {
+        FillBlock(std::min(s->Row(y0), s->Row(y1 - 1)), rowBytes * static_cast<size_t>(y1 - y0), *fill);
+        continue;
+      }
+      if (s->Bpp() == 8) {
+        for (int y = y0; y < y1; ++y) FillPixels(*s, y, x0, x1, *fill);
+        continue;
+      }
       FillPixels(*s, y0, x0, x1, *fill);
       const size_t offset = static_cast<size_t>(x0) * (s->Bpp() / 8),
                    bytes = static_cast<size_t>(x1 - x0) * (s->Bpp() / 8);

@@ -1,5 +1,6 @@
 #include "platform/gdi/row_ops.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace uao::gdi {
@@ -91,6 +92,18 @@ void FillPixelRun(Surface& s, int y, int x0, int x1, const RowPattern& p) {
     default:
       PackedSpan(row, p.bpp, x0, x1, p.pixel, false);
   }
+}
+
+void FillBlock(uint8_t* p, size_t n, const RowPattern& pattern) {
+  if (pattern.bpp == 8) {
+    std::memset(p, static_cast<int>(pattern.pixel & 0xFF), n);
+    return;
+  }
+  // A run of patterns that stays in the first-level cache, copied along the block, lets the
+  // library's copy write with its widest stores; shorter or longer runs measured slower.
+  constexpr size_t kRun = 48 * 1000;
+  FillBytes(p, std::min(n, kRun), pattern.bytes);
+  for (size_t done = kRun; done < n; done += kRun) std::memcpy(p + done, p, std::min(kRun, n - done));
 }
 
 void XorPixels(Surface& s, int y, int x0, int x1, const RowPattern& p) {

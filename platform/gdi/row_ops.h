@@ -38,6 +38,8 @@ inline void FillPixels(Surface& s, int y, int x0, int x1, const RowPattern& p) {
   FillPixelRun(s, y, x0, x1, p);
 }
 void XorPixels(Surface& s, int y, int x0, int x1, const RowPattern& p);
+// n bytes from p set to the pattern's pixels, n a whole number of pixels; 8 bits and more.
+void FillBlock(uint8_t* p, size_t n, const RowPattern& pattern);
 
 // Byte-wise combinations of a source row into a destination row of the same format (at 8 bits
 // and more, where byte-wise is pixel-wise). Source and destination do not overlap.
