@@ -101,7 +101,7 @@ void FillBlock(uint8_t* p, size_t n, const RowPattern& pattern) {
   }
   // A run of patterns that stays in the first-level cache, copied along the block, lets the
   // library's copy write with its widest stores; shorter or longer runs measured slower.
-  constexpr size_t kRun = 48 * 1000;
+  constexpr size_t kRun = size_t{48} * 1000;
   FillBytes(p, std::min(n, kRun), pattern.bytes);
   for (size_t done = kRun; done < n; done += kRun) std::memcpy(p + done, p, std::min(kRun, n - done));
 }
