@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/win/types.h"
 #include "tools/rir/file_format.h"
@@ -24,6 +26,16 @@ Command AddConvertCommand(CLI::App& parent);
 Command AddFindCommand(CLI::App& parent);
 Command AddRenderCommand(CLI::App& parent);
 Command AddBurnCommand(CLI::App& parent);
+// help [COMMAND] and version; help is added last so that it knows every command.
+Command AddHelpCommand(CLI::App& parent);
+Command AddVersionCommand(CLI::App& parent);
+
+// "rir 0.1.0", as --version and the version command print it.
+std::string VersionText();
+// The names of the parent's commands, in the order they were added.
+std::vector<std::string> CommandNames(const CLI::App& parent);
+// "unknown command 'dumb'; did you mean 'dump'?"
+std::string UnknownCommandMessage(const CLI::App& parent, std::string_view given);
 
 // --codepage, for the commands that show or take texts; the default is the process's ANSI
 // code page (UAO_CODEPAGE or 1252).

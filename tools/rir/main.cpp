@@ -1,4 +1,4 @@
-// rir: inspect, search, build and convert annotation files.
+// rir: inspect, search, build, convert, render and burn annotation files.
 #include <algorithm>
 #include <iostream>
 #include <new>
@@ -8,67 +8,73 @@
 #include "platform/afx/exceptions.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
+#include "tools/rir/suggest.h"
 
 namespace {
 
 using uao::rir::Command;
 using uao::rir::kExitError;
 
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
+// The command the first argument names, or null.
+CLI::App* NamedCommand(int argc, char** argv, const std::vector<Command>& commands) {
+  if (argc < 2) return nullptr;
+  for (const Command& command : commands) {
+    if (command.app->get_name() == argv[1]) return command.app;
   }
-  return row[b.size()];
+  return nullptr;
 }
 
-// The first argument names the command; a mistyped one gets a suggestion instead of the
-// parser's generic complaint.
-bool ReportUnknownCommand(int argc, char** argv, const std::vector<Command>& commands) {
-  if (argc < 2 || argv[1][0] == '-') return false;
-  std::string_view given = argv[1];
-  std::string_view closest;
-  size_t best = 3;
-  for (const Command& command : commands) {
-    std::string_view name = command.app->get_name();
-    if (name == given) return false;
-    if (size_t d = EditDistance(given, name); d < best) {
-      best = d;
-      closest = name;
-    }
+// "; did you mean '--json'?" for the first long option of the command line that the command
+// does not have, when one of its options is near enough.
+std::string OptionSuggestion(int argc, char** argv, const CLI::App& command) {
+  std::vector<std::string> names = {"--help"};
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
   }
-  std::cerr << "rir: unknown command '" << given << "'";
-  if (!closest.empty()) std::cerr << "; did you mean '" << closest << "'?";
-  std::cerr << "\nRun 'rir --help' for the commands.\n";
-  return true;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view given = argv[i];
+    if (given == "--") break;
+    if (!given.starts_with("--")) continue;
+    given = given.substr(0, given.find('='));
+    if (std::find(names.begin(), names.end(), given) != names.end()) continue;
+    std::string_view closest = uao::rir::ClosestName(given, names, 2);
+    if (!closest.empty()) return "; did you mean '" + std::string(closest) + "'?";
+  }
+  return {};
 }
 
 int Main(int argc, char** argv) {
   CLI::App app("Inspect, search, build, convert, render and burn annotation files.", "rir");
   app.require_subcommand(1);
-  app.footer("Run 'rir COMMAND --help' for a command's options. Errors go to stderr with exit status 2.\n");
-  std::vector<Command> commands = {uao::rir::AddInfoCommand(app),  uao::rir::AddDumpCommand(app),
-                                   uao::rir::AddBuildCommand(app), uao::rir::AddConvertCommand(app),
-                                   uao::rir::AddFindCommand(app),  uao::rir::AddRenderCommand(app),
-                                   uao::rir::AddBurnCommand(app)};
+  app.set_version_flag("--version", uao::rir::VersionText(), "Show rir's version");
+  app.footer(
+      "Run 'rir help COMMAND' or 'rir COMMAND --help' for a command's options. Errors go to stderr with exit "
+      "status 2.\n");
+  std::vector<Command> commands = {
+      uao::rir::AddInfoCommand(app),    uao::rir::AddDumpCommand(app),    uao::rir::AddBuildCommand(app),
+      uao::rir::AddConvertCommand(app), uao::rir::AddFindCommand(app),    uao::rir::AddRenderCommand(app),
+      uao::rir::AddBurnCommand(app),    uao::rir::AddVersionCommand(app), uao::rir::AddHelpCommand(app)};
   if (argc < 2) {
     std::cerr << app.help();
     return kExitError;
   }
-  if (ReportUnknownCommand(argc, argv, commands)) return kExitError;
+  CLI::App* named = NamedCommand(argc, argv, commands);
+  // The first argument names the command; a mistyped one gets a suggestion instead of the
+  // parser's generic complaint.
+  if (named == nullptr && argv[1][0] != '-') {
+    std::cerr << "rir: " << uao::rir::UnknownCommandMessage(app, argv[1]) << "\nRun 'rir --help' for the commands.\n";
+    return kExitError;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    // Help is asked for, not an error.
+    // Help and the version are asked for, not errors.
     if (e.get_exit_code() == 0) return app.exit(e);
-    std::cerr << "rir: " << e.what() << "\nRun 'rir --help' for usage.\n";
+    std::cerr << "rir: " << e.what();
+    if (named != nullptr && dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+      std::cerr << OptionSuggestion(argc, argv, *named);
+    }
+    std::cerr << "\nRun 'rir " << (named != nullptr ? named->get_name() + " " : "") << "--help' for usage.\n";
     return kExitError;
   }
   for (const Command& command : commands) {

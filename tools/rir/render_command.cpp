@@ -29,7 +29,15 @@ Command AddRenderCommand(CLI::App& parent) {
                   "Page image (PNG, JPEG, TIFF or BMP) in the pixels the annotations are placed in")
       ->required();
   app->add_option("-o,--output", options->output, "PNG picture to write (replaced only once complete)")->required();
-  app->add_option("--zoom", options->zoom, "Zoom in percent of the page's printed size")
+  app->add_option("--zoom", options->zoom,
+                  "Zoom in percent of the page's printed size, 1 to 6400, with or without a trailing %; the picture "
+                  "made may be at most 32767 pixels a side")
+      ->transform(CLI::Validator(
+          [](std::string& value) {
+            if (value.ends_with('%')) value.pop_back();
+            return std::string();
+          },
+          "", "percent"))
       ->check(CLI::Range(1, 6400))
       ->capture_default_str();
   app->add_option("--dpi", options->dpi,

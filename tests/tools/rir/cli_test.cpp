@@ -16,13 +16,13 @@ TEST(RirCli, WithoutArgumentsPrintsUsageToStderrAndFails) {
 TEST(RirCli, HelpListsEveryCommand) {
   RunResult r = RunRir({"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* command : {"info", "dump", "build", "convert", "find"}) {
+  for (const char* command : {"info", "dump", "build", "convert", "find", "render", "burn", "version", "help"}) {
     EXPECT_NE(r.out.find(std::string("  ") + command), std::string::npos) << command << "\n" << r.out;
   }
 }
 
 TEST(RirCli, EveryCommandHasHelp) {
-  for (const char* command : {"info", "dump", "build", "convert", "find"}) {
+  for (const char* command : {"info", "dump", "build", "convert", "find", "render", "burn"}) {
     RunResult r = RunRir({command, "--help"});
     EXPECT_EQ(r.exitCode, 0) << command;
     EXPECT_NE(r.out.find(std::string("Usage: rir ") + command), std::string::npos) << r.out;
@@ -46,6 +46,34 @@ TEST(RirCli, MistypedCommandGetsASuggestion) {
   EXPECT_EQ(far.err, "rir: unknown command 'frobnicate'\nRun 'rir --help' for the commands.\n");
 }
 
+TEST(RirCli, VersionFlagAndCommandPrintTheVersion) {
+  for (const char* arg : {"--version", "version"}) {
+    RunResult r = RunRir({arg});
+    EXPECT_EQ(r.exitCode, 0) << arg;
+    EXPECT_EQ(r.out, "rir " UAO_VERSION "\n") << arg;
+  }
+}
+
+TEST(RirCli, HelpCommandShowsTheCommandsOrOneCommandsOptions) {
+  RunResult all = RunRir({"help"});
+  EXPECT_EQ(all.exitCode, 0);
+  EXPECT_EQ(all.out, RunRir({"--help"}).out);
+  RunResult dump = RunRir({"help", "dump"});
+  EXPECT_EQ(dump.exitCode, 0);
+  EXPECT_EQ(dump.out, RunRir({"dump", "--help"}).out);
+  RunResult unknown = RunRir({"help", "dumb"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.err, "rir: help: unknown command 'dumb'; did you mean 'dump'?\n");
+}
+
+TEST(RirCli, MistypedOptionGetsASuggestionAndTheCommandsHelp) {
+  RunResult r = RunRir({"dump", "x.rir", "--jsno"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err,
+            "rir: The following argument was not expected: --jsno; did you mean '--json'?\n"
+            "Run 'rir dump --help' for usage.\n");
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
@@ -59,7 +87,8 @@ TEST_P(RirUsage, FailsWithTheParsersMessage) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << r.err;
-  EXPECT_NE(r.err.find("Run 'rir --help' for usage."), std::string::npos) << r.err;
+  const std::string pointer = "Run 'rir " + GetParam().args.front() + " --help' for usage.";
+  EXPECT_NE(r.err.find(pointer), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

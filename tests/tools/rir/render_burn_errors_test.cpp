@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
             "32767 pixels\n"},
         ErrorCase{"ZoomOutOfRange",
                   {"render", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/old.png", "--zoom", "0"},
-                  "rir: --zoom: Value 0 not in range 1 to 6400\nRun 'rir --help' for usage.\n"}),
+                  "rir: --zoom: Value 0 not in range 1 to 6400\nRun 'rir render --help' for usage.\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 }  // namespace

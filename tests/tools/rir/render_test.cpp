@@ -135,6 +135,7 @@ TEST_P(RirViewSizes, FollowZoomAndScreenResolution) {
 // The page is 64 x 48 at 300 dpi: each side times zoom / 100 times dpi / 300.
 INSTANTIATE_TEST_SUITE_P(Cases, RirViewSizes,
                          ::testing::Values(ViewCase{{}, 64, 48, kPageDpm}, ViewCase{{"--zoom", "50"}, 32, 24, kPageDpm},
+                                           ViewCase{{"--zoom", "50%"}, 32, 24, kPageDpm},
                                            ViewCase{{"--dpi", "150"}, 32, 24, 5906},
                                            ViewCase{{"--zoom", "150", "--dpi", "100"}, 32, 24, 3937},
                                            ViewCase{{"--zoom", "125", "--dpi", "96"}, 26, 19, 3780}));
