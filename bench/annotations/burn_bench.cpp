@@ -7,7 +7,7 @@
 
 #include "bench/annotations/bench_scene.h"
 #include "bench/annotations/cairo_peer.h"
-#include "tools/rir/page_burn.h"
+#include "page/burn.h"
 
 namespace uao::bench {
 namespace {
@@ -16,7 +16,7 @@ void BM_Burn100(benchmark::State& state) {
   auto page = MakePage(static_cast<int>(state.range(0)));
   std::vector<Placed> list = HundredMixed();
   for (auto _ : state) {
-    for (auto it = list.rbegin(); it != list.rend(); ++it) uao::rir::BurnAnnotation(*page, *it->annotation);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) uao::BurnAnnotation(*page, *it->annotation);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
 }

@@ -4,15 +4,12 @@
 #include <map>
 #include <memory>
 
+#include "page/burn.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
-#include "tools/rir/page_burn.h"
-#include "tools/rir/page_file.h"
 
 namespace uao::rir {
 namespace {
-
-using codecs::ImageFormat;
 
 struct Options {
   std::string file;
@@ -59,9 +56,9 @@ Command AddBurnCommand(CLI::App& parent) {
             const ImageFormat format = FormatOf(*options);
             UseCodePage(options->codePage);
             AnnotationFile file = LoadAnnotationFile(options->file);
-            std::unique_ptr<Vemo> page = ReadPage(options->page);
-            BurnAnnotations(*page, file.annotations);
-            WritePicture(*page, format, options->output);
+            PageImage page = Take(PageImage::Read(options->page));
+            Take(BurnAnnotations(HeadFirst(file), page));
+            Take(page.Write(options->output, format));
             return kExitOk;
           }};
 }

@@ -21,6 +21,13 @@ TextCodec UseCodePage(UINT codePage) {
 
 AnnotationFile LoadAnnotationFile(const std::string& path) { return ReadAnnotationFile(ReadWholeFile(path), path); }
 
+std::vector<CUAO*> HeadFirst(const AnnotationFile& file) {
+  std::vector<CUAO*> annotations;
+  annotations.reserve(file.annotations.size());
+  for (const auto& annotation : file.annotations) annotations.push_back(annotation.get());
+  return annotations;
+}
+
 void FinishStdout() {
   std::cout.flush();
   if (!std::cout) Fail("stdout", "cannot write the output");

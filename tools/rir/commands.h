@@ -45,6 +45,8 @@ void AddCodePageOption(CLI::App& command, UINT& codePage);
 TextCodec UseCodePage(UINT codePage);
 
 AnnotationFile LoadAnnotationFile(const std::string& path);
+// The file's annotations, lent to the page functions (head first).
+std::vector<CUAO*> HeadFirst(const AnnotationFile& file);
 // Ends the output of a command; fails when stdout could not take all of it.
 void FinishStdout();
 

@@ -1,6 +1,7 @@
 #include "tools/rir/error.h"
 
 #include <cstdio>
+#include <new>
 
 namespace uao::rir {
 
@@ -9,6 +10,11 @@ void Fail(std::string_view subject, std::string_view problem) {
   message += ": ";
   message += problem;
   throw Error(message);
+}
+
+void Fail(const uao::Error& error) {
+  if (error.code == uao::ErrorCode::kOutOfMemory) throw std::bad_alloc();
+  throw Error(error.Message());
 }
 
 void FailAt(std::string_view file, uint64_t offset, std::string_view expected, std::string_view got) {

@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "page/result.h"
 
 namespace uao::rir {
 
@@ -20,6 +23,15 @@ class Error : public std::runtime_error {
 };
 
 [[noreturn]] void Fail(std::string_view subject, std::string_view problem);
+// The library's error, in the same one line; exhausted memory is reported as for every command.
+[[noreturn]] void Fail(const uao::Error& error);
+
+// The value of a library call, or its error raised.
+template <typename T>
+T Take(uao::Result<T>&& result) {
+  if (!result) Fail(result.GetError());
+  return std::move(result).Value();
+}
 
 // A malformed file: "<file>: byte <offset>: expected <expected>, got <got>".
 [[noreturn]] void FailAt(std::string_view file, uint64_t offset, std::string_view expected, std::string_view got);

@@ -7,10 +7,10 @@
 
 #include "annotations/base.h"
 #include "annotations/stroke.h"
+#include "page/dib_block.h"
 #include "platform/afx/string.h"
 #include "platform/win/global_memory.h"
 #include "tools/rir/base64.h"
-#include "tools/rir/dib.h"
 #include "tools/rir/error.h"
 #include "tools/rir/fields.h"
 #include "tools/rir/text_codec.h"

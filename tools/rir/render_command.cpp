@@ -1,10 +1,9 @@
 #include <memory>
 #include <optional>
 
+#include "page/render.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
-#include "tools/rir/page_file.h"
-#include "tools/rir/page_render.h"
 
 namespace uao::rir {
 namespace {
@@ -47,18 +46,12 @@ Command AddRenderCommand(CLI::App& parent) {
   return {app, [options] {
             UseCodePage(options->codePage);
             AnnotationFile file = LoadAnnotationFile(options->file);
-            std::unique_ptr<Vemo> page = ReadPage(options->page);
-            const int pageDpi = PageDpi(*page);
-            const int screenDpi = options->dpi.value_or(pageDpi);
-            const auto view =
-                ViewSize(page->GetImageWidth(), page->GetImageHeight(), pageDpi, options->zoom, screenDpi);
-            if (!view) {
-              Fail(options->page, "at zoom " + std::to_string(options->zoom) + " and " + std::to_string(screenDpi) +
-                                      " dpi the view would be empty or wider or taller than " +
-                                      std::to_string(kMaxViewSide) + " pixels");
-            }
-            std::unique_ptr<Vemo> picture = RenderPage(*page, file.annotations, *view, screenDpi);
-            WritePicture(*picture, codecs::ImageFormat::kPng, options->output);
+            const PageImage page = Take(PageImage::Read(options->page));
+            RenderOptions view;
+            view.zoom = options->zoom;
+            view.dpi = options->dpi;
+            const PageImage picture = Take(RenderAnnotations(HeadFirst(file), page, view));
+            Take(picture.Write(options->output, ImageFormat::kPng));
             return kExitOk;
           }};
 }

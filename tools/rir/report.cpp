@@ -5,8 +5,8 @@
 
 #include "annotations/base.h"
 #include "annotations/stroke.h"
+#include "page/dib_block.h"
 #include "platform/afx/string.h"
-#include "tools/rir/dib.h"
 #include "tools/rir/fields.h"
 #include "tools/rir/text_codec.h"
 

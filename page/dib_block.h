@@ -1,4 +1,9 @@
-// Packed DIB blocks of the bitmap stamps, as rir shows and builds them.
+// Packed DIB blocks as the bitmap stamps hold them (hDib, hImage, hMask): checking a block's
+// header, reading its bytes under its lock, making a new block from bytes.
+//
+// Ownership: a LockedBlock only locks the block for its lifetime; the block stays its owner's
+// (a stamp owns its blocks). NewBlock's block is the caller's, to hand to a stamp or to free
+// with GlobalFree.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +13,7 @@
 
 #include "platform/win/types.h"
 
-namespace uao::rir {
+namespace uao {
 
 struct DibHeader {
   int32_t width;
@@ -39,4 +44,4 @@ class LockedBlock {
 // A new moveable block holding the bytes; raises CMemoryException when memory is exhausted.
 HGLOBAL NewBlock(std::span<const BYTE> bytes);
 
-}  // namespace uao::rir
+}  // namespace uao

@@ -34,24 +34,30 @@
 // anything that cannot be drawn) leave the page as it is.
 #pragma once
 
-#include <memory>
-#include <span>
-
 #include "annotations/base.h"
+#include "document/doc.h"
 #include "host_bindings/image.h"
+#include "page/annotation_list.h"
+#include "page/page_image.h"
+#include "page/result.h"
 
-namespace uao::rir {
+namespace uao {
 
+/// How many annotations a burn laid into the page.
 struct BurnCount {
   int burned = 0;
-  // Annotations that handed back no image, or one that could not be merged.
+  /// Annotations that handed back no image, or one that could not be merged.
   int skipped = 0;
 };
 
-// Burns one annotation into the page; false when there was nothing to merge.
+/// Burns one annotation into the page image; false when there was nothing to merge. Exhausted
+/// memory raises CMemoryException, as the interface's DrawToMask does.
 bool BurnAnnotation(Vemo& page, CUAO& annotation);
 
-// Burns the annotations (head first, as the list holds them) from the tail to the head.
-BurnCount BurnAnnotations(Vemo& page, std::span<const std::unique_ptr<CUAO>> headFirst);
+/// Burns the document's annotations into the page, oldest first. Errors: an empty page,
+/// exhausted memory (the page may then hold some of the annotations).
+Result<BurnCount> BurnPage(const CUAODoc& doc, PageImage& page);
+/// The same for annotations of any list, head first.
+Result<BurnCount> BurnAnnotations(AnnotationSpan headFirst, PageImage& page);
 
-}  // namespace uao::rir
+}  // namespace uao

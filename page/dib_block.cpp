@@ -1,4 +1,4 @@
-#include "tools/rir/dib.h"
+#include "page/dib_block.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/win/global_memory.h"
 
-namespace uao::rir {
+namespace uao {
 
 std::optional<DibHeader> CheckDib(std::span<const BYTE> dib, std::string* why) {
   std::optional<uao::codecs::DibLayout> layout = uao::codecs::ValidateDib(dib.data(), dib.size(), why);
@@ -32,4 +32,4 @@ HGLOBAL NewBlock(std::span<const BYTE> bytes) {
   return block;
 }
 
-}  // namespace uao::rir
+}  // namespace uao

@@ -1,4 +1,4 @@
-#include "tools/rir/mask_merge.h"
+#include "page/mask_merge.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "host_bindings/codecs/dib.h"
 
-namespace uao::rir {
+namespace uao::page {
 namespace {
 
 using codecs::DibColors;
@@ -257,4 +257,4 @@ bool MergePicture(Vemo& page, const Vemo& picture, const RECT& place) {
   return page.CopyRect(&converted, &at, nullptr, 0) != 0;
 }
 
-}  // namespace uao::rir
+}  // namespace uao::page

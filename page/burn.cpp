@@ -1,7 +1,8 @@
-#include "tools/rir/page_burn.h"
+#include "page/burn.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "annotations/bmp_stamp.h"
 #include "annotations/line.h"
@@ -10,10 +11,18 @@
 #include "annotations/sticker.h"
 #include "annotations/text.h"
 #include "annotations/text_stamp.h"
-#include "tools/rir/mask_merge.h"
+#include "page/errors.h"
+#include "page/mask_merge.h"
+#include "platform/afx/exceptions.h"
 
-namespace uao::rir {
+namespace uao {
 namespace {
+
+using page::Ink;
+using page::InkMode;
+using page::MakeError;
+using page::MergeGreyMask;
+using page::MergePicture;
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 
@@ -91,16 +100,28 @@ bool BurnAnnotation(Vemo& page, CUAO& annotation) {
   return MergeGreyMask(page, *mask.Image(), at, InkOf(annotation));
 }
 
-BurnCount BurnAnnotations(Vemo& page, std::span<const std::unique_ptr<CUAO>> headFirst) {
+Result<BurnCount> BurnAnnotations(AnnotationSpan headFirst, PageImage& page) {
+  if (page.IsEmpty()) return MakeError(ErrorCode::kInvalidArgument, page.Name(), "the page is empty");
   BurnCount count;
-  for (auto it = headFirst.rbegin(); it != headFirst.rend(); ++it) {
-    if (BurnAnnotation(page, **it)) {
-      ++count.burned;
-    } else {
-      ++count.skipped;
+  try {
+    for (auto it = headFirst.rbegin(); it != headFirst.rend(); ++it) {
+      if (BurnAnnotation(page.Image(), **it)) {
+        ++count.burned;
+      } else {
+        ++count.skipped;
+      }
     }
+  } catch (const CMemoryException&) {
+    return MakeError(ErrorCode::kOutOfMemory, page.Name(), "out of memory");
+  } catch (const std::bad_alloc&) {
+    return MakeError(ErrorCode::kOutOfMemory, page.Name(), "out of memory");
   }
   return count;
 }
 
-}  // namespace uao::rir
+Result<BurnCount> BurnPage(const CUAODoc& doc, PageImage& page) {
+  const std::vector<CUAO*> annotations = AnnotationsOf(doc.lstRir);
+  return BurnAnnotations(annotations, page);
+}
+
+}  // namespace uao

@@ -1,10 +1,10 @@
-// Laying what DrawToMask hands back into a page image by the rules that page_burn.h gives.
+// Laying what DrawToMask hands back into a page image by the rules that burn.h gives.
 #pragma once
 
 #include "host_bindings/image.h"
 #include "platform/win/types.h"
 
-namespace uao::rir {
+namespace uao::page {
 
 enum class InkMode {
   kLay,   // the ink covers the page as far as the mask reaches
@@ -27,4 +27,4 @@ bool MergeGreyMask(Vemo& page, const Vemo& mask, POINT at, Ink ink);
 // image cannot be made or place is empty.
 bool MergePicture(Vemo& page, const Vemo& picture, const RECT& place);
 
-}  // namespace uao::rir
+}  // namespace uao::page

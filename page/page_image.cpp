@@ -1,0 +1,125 @@
+#include "page/page_image.h"
+
+#include <cmath>
+#include <new>
+#include <string_view>
+
+#include "annotations/base.h"
+#include "page/errors.h"
+#include "platform/afx/exceptions.h"
+#include "platform/win/global_memory.h"
+
+namespace uao {
+namespace {
+
+using page::MakeError;
+
+constexpr double kMetresPerInch = 0.0254;
+constexpr COLORREF kWhite = 0x00FFFFFF;
+// What errors call a page that was not read from a file.
+constexpr const char* kUnnamed = "page";
+
+// The codecs name the file in their reasons; the error names it once, as its subject.
+std::string Problem(const std::string& name, const std::string& why, std::string_view fallback) {
+  std::string_view problem = why;
+  if (const std::string prefix = name + ": "; problem.starts_with(prefix)) problem.remove_prefix(prefix.size());
+  return std::string(problem.empty() ? fallback : problem);
+}
+
+ErrorCode ReadingCode(std::string_view problem) {
+  if (problem.starts_with("cannot open") || problem.starts_with("cannot read")) return ErrorCode::kCannotRead;
+  if (problem == "out of memory") return ErrorCode::kOutOfMemory;
+  return ErrorCode::kMalformed;
+}
+
+Result<PageImage> Adopt(HGLOBAL block, const std::string& name, const std::string& why) {
+  if (block == nullptr) {
+    std::string problem = Problem(name, why, "cannot read the page image");
+    const ErrorCode code = ReadingCode(problem);
+    return MakeError(code, name, std::move(problem));
+  }
+  auto image = std::make_unique<Vemo>();
+  if (!image->Attach(block)) {
+    GlobalFree(block);
+    return MakeError(ErrorCode::kUnsupported, name, "the page image is larger than an image object can hold");
+  }
+  return PageImage(std::move(image), name);
+}
+
+}  // namespace
+
+PageImage::PageImage() : name_(kUnnamed) {}
+
+PageImage::PageImage(std::unique_ptr<Vemo> image, std::string name)
+    : image_(std::move(image)), name_(name.empty() ? kUnnamed : std::move(name)) {
+  if (image_ != nullptr && image_->GetBI() == nullptr) image_.reset();
+}
+
+PageImage::~PageImage() = default;
+PageImage::PageImage(PageImage&&) noexcept = default;
+PageImage& PageImage::operator=(PageImage&&) noexcept = default;
+
+Result<PageImage> PageImage::Read(const std::string& path) {
+  std::string why;
+  HGLOBAL block = codecs::ReadImageFile(path.c_str(), &why);
+  return Adopt(block, path, why);
+}
+
+Result<PageImage> PageImage::Decode(std::span<const uint8_t> bytes, const std::string& name) {
+  std::string why;
+  HGLOBAL block = codecs::ReadImage(bytes.data(), bytes.size(), &why);
+  return Adopt(block, name, why);
+}
+
+Result<PageImage> PageImage::Blank(int width, int height, int bitCount, int dpi) {
+  if (bitCount != 1 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
+    return MakeError(ErrorCode::kInvalidArgument, "page", "a blank page has 1, 8, 24 or 32 bits per pixel");
+  }
+  if (dpi < 0) return MakeError(ErrorCode::kInvalidArgument, "page", "the resolution cannot be negative");
+  const auto dpm = static_cast<DWORD>(std::lround(dpi / kMetresPerInch));
+  try {
+    auto image = std::make_unique<Vemo>();
+    if (!image->CreateImage(bitCount, width, height, 0, nullptr, dpm, dpm, 15, 0, 0) || !image->Clear(kWhite)) {
+      return MakeError(ErrorCode::kInvalidArgument, "page",
+                       "cannot make a page of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    }
+    return PageImage(std::move(image));
+  } catch (const CMemoryException&) {
+    return MakeError(ErrorCode::kOutOfMemory, "page", "out of memory");
+  } catch (const std::bad_alloc&) {
+    return MakeError(ErrorCode::kOutOfMemory, "page", "out of memory");
+  }
+}
+
+Status PageImage::Write(const std::string& path, ImageFormat format, int jpegQuality) const {
+  if (IsEmpty()) return MakeError(ErrorCode::kInvalidArgument, path, "the page is empty");
+  std::string why;
+  if (!codecs::WriteImageFile(image_->GetHandle(), format, path.c_str(), &why, jpegQuality)) {
+    return MakeError(ErrorCode::kCannotWrite, path, Problem(path, why, "cannot write the picture"));
+  }
+  return {};
+}
+
+Result<std::vector<uint8_t>> PageImage::Encode(ImageFormat format, int jpegQuality) const {
+  if (IsEmpty()) return MakeError(ErrorCode::kInvalidArgument, name_, "the page is empty");
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!codecs::WriteImage(image_->GetHandle(), format, &bytes, &why, jpegQuality)) {
+    return MakeError(ErrorCode::kCannotWrite, name_, why.empty() ? "cannot encode the picture" : why);
+  }
+  return bytes;
+}
+
+bool PageImage::IsEmpty() const { return image_ == nullptr; }
+int PageImage::Width() const { return IsEmpty() ? 0 : image_->GetImageWidth(); }
+int PageImage::Height() const { return IsEmpty() ? 0 : image_->GetImageHeight(); }
+int PageImage::BitCount() const { return IsEmpty() ? 0 : image_->GetBI()->bmiHeader.biBitCount; }
+
+int PageImage::Dpi() const {
+  const long dpi = IsEmpty() ? 0 : std::lround(image_->GetDpmX() * kMetresPerInch);
+  return dpi >= 1 ? static_cast<int>(dpi) : CUAO::iResolution;
+}
+
+std::unique_ptr<Vemo> PageImage::Release() { return std::move(image_); }
+
+}  // namespace uao

@@ -1,0 +1,140 @@
+// Rendering and burning a document onto a page through the page API: pixels worked out from
+// the drawing and merging rules, and the errors a host can read.
+#include <gtest/gtest.h>
+
+#include "annotations/line.h"
+#include "annotations/mark.h"
+#include "document/doc.h"
+#include "page/burn.h"
+#include "page/render.h"
+
+namespace uao {
+namespace {
+
+// Blue, green, red of the pixel (x, y) counted from the top of a 24-bit picture.
+std::array<int, 3> PixelAt(const PageImage& picture, int x, int y) {
+  const BITMAPINFO* bi = picture.Image().GetBI();
+  const auto* bits = reinterpret_cast<const uint8_t*>(bi) + bi->bmiHeader.biSize;
+  const size_t stride = (static_cast<size_t>(picture.Width()) * 3 + 3) & ~size_t{3};
+  const uint8_t* p = bits + static_cast<size_t>(picture.Height() - 1 - y) * stride + static_cast<size_t>(x) * 3;
+  return {p[0], p[1], p[2]};
+}
+
+// A yellow mark over (5, 5)-(20, 15) and a blue line below it, on a white 24-bit page of
+// 40 x 30 pixels at 100 dpi.
+struct Scene {
+  Scene() : page(PageImage::Blank(40, 30, 24, 100).Value()) {
+    auto* mark = new CUAOMark;
+    mark->rcPos = CRect(5, 5, 20, 15);
+    doc.AddRir(mark);
+    auto* line = new CUAOLine;
+    line->rcPos = CRect(2, 25, 35, 20);
+    line->crColor = 0x00FF0000;
+    line->iPenWidth = 3;
+    doc.AddRir(line);
+  }
+  CUAODoc doc;
+  PageImage page;
+};
+
+constexpr std::array<int, 3> kWhite = {255, 255, 255};
+constexpr std::array<int, 3> kYellow = {0, 255, 255};
+
+TEST(RenderPage, DrawsThePageThenTheAnnotationsAtTheZoom) {
+  Scene scene;
+  RenderOptions options;
+  options.zoom = 150;
+  const PageImage view = RenderPage(scene.doc, scene.page, options).Value();
+  // 40 x 30 at 150 % of 100 dpi shown on a 100 dpi screen.
+  EXPECT_EQ(view.Width(), 60);
+  EXPECT_EQ(view.Height(), 45);
+  EXPECT_EQ(view.BitCount(), 24);
+  EXPECT_EQ(view.Dpi(), 100);
+  // The mark ANDs yellow into white: it covers device (7.5, 7.5)-(30, 22.5).
+  EXPECT_EQ(PixelAt(view, 15, 15), kYellow);
+  EXPECT_EQ(PixelAt(view, 40, 15), kWhite);
+  EXPECT_EQ(PixelAt(view, 3, 3), kWhite);
+}
+
+TEST(RenderPage, ARegionHoldsThePixelsOfTheWholeViewThere) {
+  Scene scene;
+  RenderOptions options;
+  options.zoom = 150;
+  const PageImage whole = RenderPage(scene.doc, scene.page, options).Value();
+  options.region = RECT{10, 7, 50, 40};
+  const PageImage part = RenderPage(scene.doc, scene.page, options).Value();
+  ASSERT_EQ(part.Width(), 40);
+  ASSERT_EQ(part.Height(), 33);
+  for (int y = 0; y < part.Height(); ++y) {
+    for (int x = 0; x < part.Width(); ++x) {
+      ASSERT_EQ(PixelAt(part, x, y), PixelAt(whole, x + 10, y + 7)) << "at " << x << ", " << y;
+    }
+  }
+}
+
+struct RenderErrorCase {
+  const char* name;
+  int zoom;
+  std::optional<int> dpi;
+  std::optional<RECT> region;
+  std::string message;
+};
+
+void PrintTo(const RenderErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class RenderPageErrors : public ::testing::TestWithParam<RenderErrorCase> {};
+
+TEST_P(RenderPageErrors, SayWhatIsWrong) {
+  Scene scene;
+  RenderOptions options;
+  options.zoom = GetParam().zoom;
+  options.dpi = GetParam().dpi;
+  options.region = GetParam().region;
+  const auto view = RenderPage(scene.doc, scene.page, options);
+  ASSERT_FALSE(view);
+  EXPECT_EQ(view.GetError().code, ErrorCode::kInvalidArgument);
+  EXPECT_EQ(view.GetError().Message(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderPageErrors,
+    ::testing::Values(
+        // 40 pixels at 100 dpi times 64 times 9600 / 100 is 245760 pixels wide.
+        RenderErrorCase{"TooLarge", 6400, 9600, std::nullopt,
+                        "page: at zoom 6400 and 9600 dpi the view would be empty or wider or taller than 32767 pixels"},
+        // 30 pixels at 1 % rounds to 0.
+        RenderErrorCase{"Empty", 1, std::nullopt, std::nullopt,
+                        "page: at zoom 1 and 100 dpi the view would be empty or wider or taller than 32767 pixels"},
+        RenderErrorCase{"RegionBeyondTheView", 100, std::nullopt, RECT{0, 0, 41, 30},
+                        "page: the region is empty or lies outside the view of 40 x 30 pixels"},
+        RenderErrorCase{"EmptyRegion", 100, std::nullopt, RECT{5, 5, 5, 9},
+                        "page: the region is empty or lies outside the view of 40 x 30 pixels"}),
+    [](const ::testing::TestParamInfo<RenderErrorCase>& info) { return info.param.name; });
+
+TEST(BurnPage, TintsThePageThroughAMarkAndSkipsWhatHasNoMask) {
+  CUAODoc doc;
+  auto* mark = new CUAOMark;
+  mark->rcPos = CRect(5, 5, 20, 15);
+  doc.AddRir(mark);
+  doc.AddRir(new CUAOTextHighlight);
+  PageImage page = PageImage::Blank(40, 30, 24).Value();
+  const BurnCount count = BurnPage(doc, page).Value();
+  EXPECT_EQ(count.burned, 1);
+  EXPECT_EQ(count.skipped, 1);
+  // The mark's level 0xA0 leaves a = 95 of yellow: white seen through it keeps red and green,
+  // and blue becomes (255 * (65025 - 95 * 255) + 32512) / 65025 = 160.
+  EXPECT_EQ(PixelAt(page, 10, 10), (std::array<int, 3>{160, 255, 255}));
+  EXPECT_EQ(PixelAt(page, 30, 10), kWhite);
+  EXPECT_EQ(page.BitCount(), 24);
+}
+
+TEST(BurnPage, AnEmptyPageIsAnError) {
+  CUAODoc doc;
+  PageImage empty;
+  const auto burned = BurnPage(doc, empty);
+  ASSERT_FALSE(burned);
+  EXPECT_EQ(burned.GetError().Message(), "page: the page is empty");
+}
+
+}  // namespace
+}  // namespace uao
