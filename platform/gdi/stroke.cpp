@@ -31,6 +31,7 @@ class Pieces {
   void Finish() {
     if (!each_) FillContours(painter_, kept_, WINDING);
   }
+  const RECT& Bounds() const { return painter_.Bounds(); }
 
  private:
   SpanPainter& painter_;
@@ -38,17 +39,85 @@ class Pieces {
   std::vector<Contour> kept_;
 };
 
-// A polygon of at least 8 vertices round the centre; the directions of the last vertex count
-// asked for are kept, since a stroke asks for the same circle at every joint.
+// Vertex i of the n round a circle, as a direction from its centre.
+PointF CircleDirection(size_t i, size_t n) {
+  const double a = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+  return PointF{std::cos(a), std::sin(a)};
+}
+
+// How far beyond the clip box a circle's vertices are still kept: more than an edge of the
+// polygon is long (at most pi / 2), so every edge that reaches the box is kept whole and every
+// chord that replaces left-out vertices crosses the box's rows only where spans are clipped.
+constexpr double kCircleReach = 4.0;
+
+bool Meets(double left, double top, double right, double bottom, const RECT& box) {
+  return right >= box.left - kCircleReach && left <= box.right + kCircleReach && bottom >= box.top - kCircleReach &&
+         top <= box.bottom + kCircleReach;
+}
+
+// Whether the part of the circle between vertices i and j (the arc and its chord, which holds
+// the polygon's edges between them) comes near the box: the arc's bounding box, with its
+// extremes where it passes a quarter turn, widened by a pixel against rounding.
+bool ArcMeets(PointF c, double r, size_t i, size_t j, size_t n, const RECT& box) {
+  const PointF a = CircleDirection(i, n), b = CircleDirection(j, n);
+  double left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  // Quarter turns k * n / 4 lying strictly between i and j, counted in 4 * index units so that
+  // n need not be a multiple of 4.
+  for (size_t k = (4 * i) / n + 1; k * n < 4 * j; ++k) {
+    switch (k % 4) {
+      case 0:
+        right = 1;
+        break;
+      case 1:
+        bottom = 1;
+        break;
+      case 2:
+        left = -1;
+        break;
+      default:
+        top = -1;
+        break;
+    }
+  }
+  return Meets(c.x + r * left - 1, c.y + r * top - 1, c.x + r * right + 1, c.y + r * bottom + 1, box);
+}
+
+// The vertices of (i, j] that the clipped circle keeps: all of them near the box, the last one
+// alone where the arc between stays away from it.
+void KeptVertices(PointF c, double r, size_t i, size_t j, size_t n, const RECT& box, std::vector<PointF>& out) {
+  if (j - i > 1 && ArcMeets(c, r, i, j, n, box)) {
+    const size_t m = i + (j - i) / 2;
+    KeptVertices(c, r, i, m, n, box, out);
+    KeptVertices(c, r, m, j, n, box, out);
+    return;
+  }
+  if (j == n) return;
+  const PointF d = CircleDirection(j, n);
+  out.push_back(PointF{c.x + r * d.x, c.y + r * d.y});
+}
+
+// A polygon of at least 8 vertices round the centre, about two per pixel of the circumference.
+// Only the part near the clip box is built: vertices whose arc stays away from it are left out,
+// joined by chords outside the box, so a pen far wider than the box costs what the box does and
+// paints the pixels the whole polygon would. The directions of the last vertex count asked for
+// are kept, since a stroke asks for the same circle at every joint.
 void AddCircle(Pieces& out, PointF c, double r) {
-  const size_t n = static_cast<size_t>(std::max(8, static_cast<int>(std::ceil(r * 2.0)) * 2));
+  const size_t n = std::max<size_t>(8, 2 * static_cast<size_t>(std::ceil(r * 2.0)));
+  const RECT& box = out.Bounds();
+  if (!Meets(c.x - r, c.y - r, c.x + r, c.y + r, box)) return;
   thread_local std::vector<PointF> directions, points;
+  const bool inside = c.x - r >= box.left - kCircleReach && c.x + r <= box.right + kCircleReach &&
+                      c.y - r >= box.top - kCircleReach && c.y + r <= box.bottom + kCircleReach;
+  if (!inside) {
+    const PointF first = CircleDirection(0, n);
+    points.assign(1, PointF{c.x + r * first.x, c.y + r * first.y});
+    KeptVertices(c, r, 0, n, n, box, points);
+    out.Add(points.data(), points.size());
+    return;
+  }
   if (directions.size() != n) {
     directions.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-      const double a = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
-      directions[i] = PointF{std::cos(a), std::sin(a)};
-    }
+    for (size_t i = 0; i < n; ++i) directions[i] = CircleDirection(i, n);
   }
   points.resize(n);
   for (size_t i = 0; i < n; ++i) points[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};

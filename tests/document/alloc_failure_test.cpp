@@ -11,19 +11,19 @@
 #include "platform/afx/file.h"
 #include "platform/afx/message_box.h"
 #include "platform/win/global_memory.h"
-#include "tests/document/alloc_failure.h"
 #include "tests/document/file_test_support.h"
+#include "tests/support/alloc_failure.h"
 
 namespace {
 
 using uao::document::testing::Bytes;
 using uao::document::testing::BytesOf;
 using uao::document::testing::EveryKindFile;
-using uao::document::testing::FailNewAfter;
 using uao::document::testing::FillEveryKind;
-using uao::document::testing::ForEachAllocationFailure;
 using uao::document::testing::StoredFile;
 using uao::document::testing::TinyPicture;
+using uao::testing::FailNewAfter;
+using uao::testing::ForEachAllocationFailure;
 
 // Storing into a memory file; the file's own memory is not taken through operator new.
 void Store(CUAODoc& doc, CMemFile& file) {

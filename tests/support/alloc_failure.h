@@ -3,13 +3,20 @@
 // only allocate.
 #pragma once
 
-namespace uao::document::testing {
+#include <cstddef>
+
+namespace uao::testing {
 
 // The n-th allocation through operator new from now (1 = the next) raises std::bad_alloc;
 // 0 disarms. Only the calling thread's allocations count.
 void FailNewAfter(unsigned n);
 // True when the armed failure has not been reached, so the work under test allocated less.
 bool NewFailurePending();
+
+// Every allocation through operator new of more than `bytes` raises std::bad_alloc, on every
+// thread, so that work whose memory must stay bounded fails plainly instead of exhausting the
+// machine; 0 lifts the limit.
+void FailNewAbove(std::size_t bytes);
 
 // Runs `work` once with the n-th allocation failing, for n = 1, 2, ... until a run passes
 // without reaching the failure; returns the number of failing runs. `check` runs after each
@@ -26,4 +33,4 @@ int ForEachAllocationFailure(Work&& work, Check&& check) {
   }
 }
 
-}  // namespace uao::document::testing
+}  // namespace uao::testing
