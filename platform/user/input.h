@@ -13,7 +13,8 @@
 
 // The virtual key of typed text: TranslateMessage turns it into the WM_CHAR messages of the
 // UTF-16 unit held in bits 16 to 31 of lParam, one per byte of the ANSI code page (lead byte
-// first), so a double-byte character arrives as two WM_CHAR messages.
+// first), so a double-byte character arrives as two WM_CHAR messages. A unit that the code
+// page cannot hold (or half of a surrogate pair) makes no character but a MessageBeep.
 constexpr UINT VK_PACKET = 0xE7;
 
 // SetFocus sends WM_KILLFOCUS to the old focus window, then WM_SETFOCUS to the new one, and

@@ -1,6 +1,7 @@
 // TranslateMessage: the characters of key presses, on a US keyboard layout.
 #include <optional>
 
+#include "platform/user/beep.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/win/code_page.h"
@@ -65,7 +66,16 @@ BOOL TranslateMessage(const MSG* lpMsg) {
   if (lpMsg->wParam == VK_PACKET) {
     const auto unit = static_cast<WCHAR>(HIWORD(static_cast<uintptr_t>(lpMsg->lParam)));
     char bytes[4] = {};
-    const int count = WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr);
+    // A character the code page cannot hold would arrive as the default character, and half
+    // a surrogate pair as U+FFFD, neither of which was typed: both are refused with a beep.
+    BOOL lost = FALSE;
+    const bool utf8 = GetACP() == CP_UTF8;
+    const int count = WideCharToMultiByte(CP_ACP, utf8 ? WC_ERR_INVALID_CHARS : 0, &unit, 1, bytes, sizeof bytes,
+                                          nullptr, utf8 ? nullptr : &lost);
+    if (count <= 0 || lost != FALSE) {
+      MessageBeep(MB_OK);
+      return TRUE;
+    }
     // Each byte of a double-byte character is a character message of its own, one press each.
     const LPARAM single = (lpMsg->lParam & ~LPARAM{0xFFFF}) | 1;
     for (int i = 0; i < count; ++i) {

@@ -12,6 +12,7 @@
 // control refuses input that needs more lines than it shows, and without ES_AUTOHSCROLL or
 // WS_HSCROLL a single-line control refuses input wider than it is. Undo and password
 // characters are not offered (EM_CANUNDO answers FALSE). The default margins are 0.
+// EM_CHARFROMPOS answers -1 for a point outside the client area.
 #pragma once
 
 #include "platform/win/types.h"

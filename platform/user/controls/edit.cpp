@@ -19,6 +19,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "platform/win/code_page.h"
+#include "platform/win/rect.h"
 #include "platform/win/resource.h"
 
 namespace uao::user::controls {
@@ -821,7 +822,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
     }
     case EM_CHARFROMPOS: {
-      const int pos = PointToPos(*e, PointFromLParam(lParam));
+      const POINT pt = PointFromLParam(lParam);
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      if (PtInRect(&client, pt) == FALSE) return -1;
+      const int pos = PointToPos(*e, pt);
       return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(e->text.LineFromChar(pos))));
     }
     default:

@@ -322,6 +322,18 @@ TEST_F(EditTest, ClickPlacesTheCaretAndDragSelectsWithTheCapture) {
   EXPECT_EQ(Selection(edit), (std::pair<int, int>{3, 5}));
 }
 
+TEST_F(EditTest, CharFromPosAnswersTheNearestCharacterInsideTheClientAreaOnly) {
+  HWND edit = MakeMonoEdit(ES_MULTILINE, 10, 2);
+  SetWindowTextA(edit, "abc\r\nde");
+  const auto at = [&](int x, int y) { return SendMessageA(edit, EM_CHARFROMPOS, 0, Point(x, y)); };
+  // Character index in the low word, line in the high word.
+  EXPECT_EQ(at(cell_.cx + 1, 1), MAKELONG(1, 0));
+  EXPECT_EQ(at(9 * cell_.cx, cell_.cy + 1), MAKELONG(7, 1)) << "past the end of a line: its end";
+  EXPECT_EQ(at(-1, 1), -1);
+  EXPECT_EQ(at(10 * cell_.cx, 1), -1);
+  EXPECT_EQ(at(1, 2 * cell_.cy), -1);
+}
+
 TEST_F(EditTest, FocusNotifiesAndTheCaretFollowsTheText) {
   HWND edit = MakeMonoEdit(ES_AUTOHSCROLL, 10, 1);
   SetFocus(edit);

@@ -1,0 +1,302 @@
+#include "editor/in_place_edit.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "platform/afx/dc.h"
+#include "platform/afx/exceptions.h"
+#include "platform/user/beep.h"
+#include "platform/win/code_page.h"
+
+BEGIN_MESSAGE_MAP(CMyEdit, CEdit)
+ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR_REFLECT()
+ON_CONTROL_REFLECT(EN_SETFOCUS, OnSetfocus)
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillfocus)
+ON_WM_CREATE()
+ON_WM_CHAR()
+ON_WM_LBUTTONUP()
+ON_WM_KEYDOWN()
+ON_WM_PAINT()
+ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kMeasure = DT_CALCRECT | DT_NOPREFIX;
+// EM_GETLINE copies into a buffer whose first word holds its size.
+constexpr int kLineBuffer = 1023;
+// The repaint area reaches this far beyond the changed text, for glyphs that overhang it.
+constexpr int kRepaintLeft = 60;
+constexpr int kRepaintRight = 20;
+
+std::unique_ptr<CFont> NewFont() {
+  try {
+    return std::make_unique<CFont>();
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+}
+
+int CharCount(const CString& text) {
+  int count = 0;
+  for (LPCSTR p = text; *p != '\0'; p = CharNextA(p)) ++count;
+  return count;
+}
+
+bool IsControl(UINT nChar) { return nChar < 0x20 || nChar == 0x7F; }
+
+}  // namespace
+
+CMyEdit::CMyEdit() {
+  std::unique_ptr<CFont> font = NewFont();
+  font->CreatePointFont(120, "System");
+  pEditFont = font.release();
+}
+
+CMyEdit::CMyEdit(LOGFONTA* font, COLORREF color) : crEditText(color) {
+  std::unique_ptr<CFont> created = NewFont();
+  if (font != nullptr) created->CreateFontIndirect(font);
+  pEditFont = created.release();
+}
+
+CMyEdit::~CMyEdit() {
+  bTextEmpty = 1;
+  // The window goes first, so that it never holds a font that is already deleted.
+  DestroyWindow();
+  delete pEditFont;
+}
+
+void CMyEdit::SetLimitRect(CRect rc) {
+  if (rc.IsRectEmpty()) {
+    CWnd* parent = GetParent();
+    if (parent != nullptr) parent->GetClientRect(&rc);
+  }
+  rcGrowLimit = rc;
+  const CSize letter = Measure("A", 1);
+  iMaxLineRight = rc.right - letter.cx;
+  iMaxNewLineBottom = rc.bottom - letter.cy;
+}
+
+void CMyEdit::SetFont(LOGFONTA* font) {
+  std::unique_ptr<CFont> created = NewFont();
+  if (font == nullptr || !created->CreateFontIndirect(font)) return;
+  // The control takes the new font before the old one is deleted.
+  CWnd::SetFont(created.get(), TRUE);
+  delete std::exchange(pEditFont, created.release());
+  DoPlacement();
+  if (CWnd* parent = GetParent()) {
+    parent->InvalidateRect(nullptr, FALSE);
+    parent->UpdateWindow();
+  }
+}
+
+void CMyEdit::DoPlacement() {
+  if (m_hWnd == nullptr) return;
+  const CRect placement = Placement();
+  CString text;
+  GetWindowText(text);
+  const CSize letter = Measure("A", 1);
+  const CSize extent = Measure(text);
+  const int width = extent.cx + 2 * letter.cx;
+  const int height = text.IsEmpty() ? extent.cy + LineHeight() : extent.cy;
+  const int right = std::min<int>(placement.left + width, rcGrowLimit.right);
+  const int bottom = std::min<int>(placement.top + height, rcGrowLimit.bottom);
+  if (right == placement.right && bottom == placement.bottom) return;
+  MoveWindow(placement.left, placement.top, right - placement.left, bottom - placement.top, TRUE);
+}
+
+int CMyEdit::IsEmpty() { return bTextEmpty; }
+
+int CMyEdit::LineHeight() { return Measure("A", 1).cy; }
+
+CSize CMyEdit::Measure(LPCSTR text, int count) {
+  CClientDC dc(this);
+  CFont* font = GetFont();
+  CFont* previous = font != nullptr ? dc.SelectObject(font) : nullptr;
+  CRect extent(0, 0, 0, 0);
+  dc.DrawText(text, count, &extent, kMeasure);
+  if (previous != nullptr) dc.SelectObject(previous);
+  return extent.Size();
+}
+
+CRect CMyEdit::Placement() const {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(&placement);
+  return CRect(placement.rcNormalPosition);
+}
+
+CString CMyEdit::LineText(int line) const {
+  CString text;
+  const int length = GetLine(line, text.GetBuffer(kLineBuffer + 1), kLineBuffer);
+  text.ReleaseBuffer(std::max(length, 0));
+  return text;
+}
+
+CPoint CMyEdit::CaretInParent() const {
+  CPoint caret = GetCaretPos();
+  ClientToScreen(&caret);
+  if (CWnd* parent = GetParent()) parent->ScreenToClient(&caret);
+  return caret;
+}
+
+void CMyEdit::RepaintParent(const CRect& area, bool bNow) {
+  CWnd* parent = GetParent();
+  if (parent == nullptr) return;
+  parent->InvalidateRect(&area, FALSE);
+  if (bNow) parent->UpdateWindow();
+}
+
+BOOL CMyEdit::OnEraseBkgnd(CDC* /*pDC*/) { return 0; }
+
+HBRUSH CMyEdit::CtlColor(CDC* pDC, UINT /*nCtlColor*/) {
+  pDC->SetTextColor(crEditText);
+  pDC->SetBkMode(TRANSPARENT);
+  return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+void CMyEdit::OnSetfocus() { bLostFocus = 0; }
+
+void CMyEdit::OnKillfocus() {
+  bLostFocus = 1;
+  bTextEmpty = GetWindowTextLength() == 0 ? 1 : 0;
+}
+
+int CMyEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CEdit::OnCreate(lpCreateStruct) == -1) return -1;
+  CWnd::SetFont(pEditFont, TRUE);
+  LimitText(kMaxChars);
+  return 0;
+}
+
+bool CMyEdit::TakeInsert(UINT nChar, UINT nRepCnt, CString& insert) {
+  const auto byte = static_cast<BYTE>(nChar);
+  if (GetACP() != CP_UTF8 && IsDBCSLeadByte(byte)) {
+    // The trail byte is the next character message, already waiting when the pair was
+    // typed. Without it the lead byte alone, or repeated, would store bytes that pair with
+    // whatever is typed next, so it is refused.
+    MSG next{};
+    const char pair[2] = {static_cast<char>(byte), 0};
+    if (nRepCnt == 1 && ::PeekMessageA(&next, m_hWnd, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD) &&
+        next.wParam <= 0xFF) {
+      const char whole[2] = {pair[0], static_cast<char>(next.wParam)};
+      if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, whole, 2, nullptr, 0) == 1) {
+        ::PeekMessageA(&next, m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE | PM_NOYIELD);
+        insert = CString(whole, 2);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (nChar == 13) {
+    insert = "\r\n";
+  } else {
+    insert = CString(static_cast<char>(byte), static_cast<int>(nRepCnt));
+  }
+  return true;
+}
+
+void CMyEdit::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
+  if (nChar == 9) return;
+  DoPlacement();
+  CRect placement = Placement();
+  const bool isReturn = nChar == 13;
+  const bool isBackspace = nChar == 8;
+
+  if (placement.right >= rcGrowLimit.right && !isReturn && !isBackspace) {
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    if (Measure(LineText(LineFromChar(start))).cx > iMaxLineRight - placement.left) return;
+  }
+  if (placement.bottom >= iMaxNewLineBottom && isReturn) return;
+  if (placement.bottom >= rcGrowLimit.bottom && !isBackspace) return;
+
+  CRect repaint = placement;
+  if (IsControl(nChar) && !isReturn) {
+    Default();
+  } else {
+    CString insert;
+    if (nChar > 0xFF || !TakeInsert(nChar, nRepCnt, insert)) {
+      MessageBeep(MB_OK);
+      return;
+    }
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    CString text;
+    GetWindowText(text);
+    const CString before = text.Left(start);
+    const CString after = text.Mid(end);
+    if (CharCount(before) + CharCount(insert) + CharCount(after) > kMaxChars) return;
+    SetWindowText(before + insert + after);
+
+    const int lineHeight = LineHeight();
+    int caret = start + insert.GetLength();
+    if (isReturn) {
+      DoPlacement();
+      placement = Placement();
+      const int line = LineFromChar(start);
+      repaint = CRect(placement.left, placement.top + line * lineHeight, placement.right, placement.bottom);
+      caret = start + 2;
+    } else {
+      placement = Placement();
+      const int line = LineFromChar(start);
+      const int lineStart = LineIndex(line);
+      const CString lineText = LineText(line);
+      const int whole = Measure(lineText).cx;
+      const int prefix = Measure(lineText, std::clamp(start - lineStart, 0, lineText.GetLength())).cx;
+      const int top = placement.top + line * lineHeight;
+      repaint = CRect(placement.left + prefix, top, placement.left + whole, top + lineHeight);
+    }
+    SetSel(caret, caret);
+  }
+  repaint.left -= kRepaintLeft;
+  repaint.right += kRepaintRight;
+  RepaintParent(repaint, true);
+}
+
+void CMyEdit::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/) {
+  Default();
+  // A selection made by dragging does not survive the release.
+  SetSel(-1, 0);
+  DoPlacement();
+  RepaintParent(Placement(), false);
+}
+
+void CMyEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_TAB) return;
+  DoPlacement();
+  const bool watchesCaret = nChar == VK_BACK || nChar == VK_LEFT;
+  const CPoint before = watchesCaret ? CaretInParent() : CPoint();
+  if (nChar == VK_DELETE) {
+    // The default processing inside OnChar works on this key-down, which deletes forward.
+    OnChar(8, nRepCnt, nFlags);
+    return;
+  }
+  if (nChar != VK_RETURN) Default();
+  if (watchesCaret) {
+    const CPoint after = CaretInParent();
+    const int d = (before.x - after.x) / 2;
+    const CRect placement = Placement();
+    RepaintParent(CRect(after.x + d, placement.top, before.x + d, placement.bottom), false);
+  }
+}
+
+void CMyEdit::OnPaint() {
+  CPaintDC dc(this);
+  CFont* font = GetFont();
+  if (font != nullptr) dc.SelectObject(font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(crEditText);
+  CString text;
+  GetWindowText(text);
+  CRect client;
+  GetClientRect(&client);
+  dc.DrawText(text, &client, DT_NOPREFIX);
+}
+
+void CMyEdit::OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/) {}
