@@ -98,11 +98,12 @@ std::unique_ptr<Vemo> ComposeStamp(HGLOBAL picture, HGLOBAL mask, Vemo* page, co
   if (!composed || !grey) return nullptr;
   if (grey->GetImageType() != kGreyType && !grey->ConvertTo256Gray(nullptr, 0, 100)) return nullptr;
 
-  std::unique_ptr<Vemo> background = PageUnderStamp(*page, stamp);
-  if (!background || !BringToSize(grey, size->width, size->height) ||
-      !BringToSize(composed, size->width, size->height)) {
+  if (!BringToSize(grey, size->width, size->height) || !BringToSize(composed, size->width, size->height)) {
     return nullptr;
   }
+  if (uao::image::CombineOverTwoLevelPage(*composed, *grey, *page, stamp, kThreshold)) return composed;
+  std::unique_ptr<Vemo> background = PageUnderStamp(*page, stamp);
+  if (!background) return nullptr;
   POINT origin{0, 0};
   if (!composed->CombineImage(background.get(), grey.get(), &origin, nullptr, nullptr, 0, 100)) return nullptr;
   return composed;

@@ -75,6 +75,17 @@ namespace uao::gdi {
 class Surface;
 }  // namespace uao::gdi
 
+class Vemo;
+
+namespace uao::image {
+// CombineImage(page part in two levels, mask) in one pass: where stamp is a 24-bit image of
+// pos's size and mask an 8-bit grey image (type 5) of the same size, lays stamp over the page
+// content under pos, thresholded as VEM_UConvertImage does (black beyond the page), through
+// the mask, with the pixels that converting the part, copying it into a blank two-level image
+// of pos's size and combining give. False, with nothing changed, for other formats or sizes.
+bool CombineOverTwoLevelPage(Vemo& stamp, const Vemo& mask, const Vemo& page, const RECT& pos, int threshold);
+}  // namespace uao::image
+
 // Progress of a long operation in percent; returning 0 stops it.
 using VemProgress = int (*)(int percent);
 
@@ -159,6 +170,8 @@ class Vemo {
  private:
   // NOLINTNEXTLINE(readability-identifier-naming): the image library's name
   friend int VEM_UConvertImage(Vemo* src, Vemo* dst, int method, int threshold, int reserved);
+  friend bool uao::image::CombineOverTwoLevelPage(Vemo& stamp, const Vemo& mask, const Vemo& page, const RECT& pos,
+                                                  int threshold);
 
   // Takes a block that is known to be valid and frees the one held before.
   void Adopt(HGLOBAL block);

@@ -3,6 +3,7 @@
 
 #include "host_bindings/image.h"
 #include "host_bindings/image_internal.h"
+#include "host_bindings/image_rows.h"
 #include "platform/afx/gdi_object.h"
 #include "platform/gdi/gdi.h"
 
@@ -24,13 +25,12 @@ int VEM_UConvertImage(Vemo* src, Vemo* dst, int method, int threshold, int /*res
     return 0;
   const uao::gdi::Surface& from = *src->surface_;
   uao::gdi::Surface& to = *dst->surface_;
-  const uao::image::GreyReader level(from);
-  const uint32_t white = to.Colors()[0].rgbRed == 0 ? 1 : 0;
-  std::vector<uint32_t> row(static_cast<size_t>(from.Width()));
+  const uao::image::GreyRows levels(from);
+  const bool whiteIsOne = to.Colors()[0].rgbRed == 0;
+  std::vector<uint8_t> row(static_cast<size_t>(from.Width()));
   for (int y = 0; y < from.Height(); ++y) {
-    from.ReadSpan(y, 0, from.Width(), row.data());
-    for (uint32_t& v : row) v = level(v) >= static_cast<uint32_t>(threshold) ? white : 1 - white;
-    to.WriteSpan(y, 0, to.Width(), row.data());
+    levels.Read(y, 0, from.Width(), row.data());
+    uao::image::PackTwoLevel(row.data(), to.Width(), static_cast<uint32_t>(threshold), whiteIsOne, to.Row(y), 0);
   }
   return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "host_bindings/image.h"
 #include "host_bindings/image_internal.h"
+#include "host_bindings/image_rows.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/global_memory.h"
 
@@ -86,6 +87,35 @@ std::optional<int> SampleBytes(const Surface& from, Surface& to, const PixelConv
   return 1;
 }
 
+// CombineImage on a 24-bit stamp, whose pixels are the colours' bytes: each row's weights and
+// page colours are read once and mixed straight into the stamp's bytes.
+int CombineTrueColour(Surface& stamp, const Surface& page, const Surface& weights, const Span2D& area, int64_t ax,
+                      int64_t ay, const Progress& report) {
+  const GreyRows levels(weights);
+  const ColourRows colours(page);
+  const auto width = static_cast<int>(area.right - area.left);
+  const auto left = static_cast<int>(area.left);
+  std::vector<uint8_t> w(static_cast<size_t>(width)), p(size_t{3} * w.size());
+  for (auto y = static_cast<int>(area.top); y < area.bottom; ++y) {
+    levels.Read(y, left, width, w.data());
+    colours.Read(static_cast<int>(y + ay), static_cast<int>(left + ax), width, p.data());
+    uint8_t* s = stamp.Row(y) + size_t{3} * static_cast<size_t>(left);
+    for (size_t i = 0; i < w.size(); ++i) {
+      const uint32_t weight = w[i];
+      if (weight == 0) continue;
+      uint8_t* out = s + 3 * i;
+      const uint8_t* in = p.data() + 3 * i;
+      if (weight == 255) {
+        std::memcpy(out, in, 3);
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((out[c] * (255 - weight) + in[c] * weight + 127) / 255);
+    }
+    if (!report.Row(static_cast<int>(y - area.top + 1))) return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
@@ -125,13 +155,10 @@ int Vemo::ConvertTo256Gray(VemProgress progress, int first, int last) {
   auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
   auto grey = Surface::Wrap(reinterpret_cast<BITMAPINFOHEADER*>(bytes),
                             bytes + sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-  const GreyReader level(from);
-  std::vector<uint32_t> row(static_cast<size_t>(from.Width()));
+  const GreyRows levels(from);
   const Progress report(progress, first, last, from.Height());
   for (int y = 0; y < from.Height(); ++y) {
-    from.ReadSpan(y, 0, from.Width(), row.data());
-    for (uint32_t& v : row) v = level(v);
-    grey->WriteSpan(y, 0, from.Width(), row.data());
+    levels.Read(y, 0, from.Width(), grey->Row(y));
     if (!report.Row(y + 1)) {
       GlobalUnlock(block);
       GlobalFree(block);
@@ -168,6 +195,13 @@ int Vemo::CopyRect(Vemo* src, POINT* at, RECT* srcRect, int mode) {
     }
     return 1;
   }
+  if (src != this && convert.Identity() && from.Bpp() == 1) {
+    for (size_t r = 0; r < rows; ++r) {
+      const int y = static_cast<int>(part.top) + static_cast<int>(r);
+      CopyBits(from.Row(y), part.left, to.Row(static_cast<int>(y + dy)), part.left + dx, width);
+    }
+    return 1;
+  }
   // Read everything first, so a copy within one image may overlap.
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * rows);
   for (size_t r = 0; r < rows; ++r)
@@ -194,13 +228,14 @@ int Vemo::CombineImage(Vemo* background, Vemo* mask, POINT* at, RECT* part, VemP
       Intersect(Intersect(Intersect(part != nullptr ? FromRect(*part) : Bounds(stamp), Bounds(stamp)), Bounds(weights)),
                 {-ax, -ay, page.Width() - ax, page.Height() - ay});
   if (area.Empty()) return 1;
+  const auto width = static_cast<int>(area.right - area.left);
+  const auto left = static_cast<int>(area.left);
+  const Progress report(progress, first, last, static_cast<int>(area.bottom - area.top));
+  if (stamp.Bpp() == 24) return CombineTrueColour(stamp, page, weights, area, ax, ay, report);
   const PixelMapper toStamp(stamp);
   const PixelConverter pageToStamp(page, stamp);
   const GreyReader level(weights);
-  const auto width = static_cast<int>(area.right - area.left);
-  const auto left = static_cast<int>(area.left);
   std::vector<uint32_t> s(static_cast<size_t>(width)), p(s.size()), m(s.size());
-  const Progress report(progress, first, last, static_cast<int>(area.bottom - area.top));
   for (auto y = static_cast<int>(area.top); y < area.bottom; ++y) {
     stamp.ReadSpan(y, left, width, s.data());
     page.ReadSpan(static_cast<int>(y + ay), static_cast<int>(left + ax), width, p.data());

@@ -146,22 +146,28 @@ class MaskedStampTest : public ::testing::Test {
 
 TEST_F(MaskedStampTest, ConvertingOnlyTheCoveredPartGivesTheSamePixels) {
   const RECT placements[] = {{5, 4, 25, 19}, {-6, -3, 14, 9}, {30, 15, 50, 35}, {25, 19, 5, 4}, {0, 0, 10, 7}};
-  for (int type : {0, 2, 3, 4, 5, 10, 24, 32}) {
-    auto page = PageOfType(type);
-    for (const RECT& at : placements) {
-      std::unique_ptr<Vemo> cropped = ComposeStamp(stamp_.hImage, stamp_.hMask, page.get(), at);
-      std::unique_ptr<Vemo> whole = ComposeWholePage(stamp_.hImage, stamp_.hMask, *page, at);
-      ASSERT_NE(cropped, nullptr) << type;
-      ASSERT_EQ(cropped->GetImageWidth(), whole->GetImageWidth());
-      ASSERT_EQ(cropped->GetImageHeight(), whole->GetImageHeight());
-      int differing = 0;
-      for (int y = 0; y < whole->GetImageHeight(); ++y) {
-        for (int x = 0; x < whole->GetImageWidth(); ++x)
-          differing += PixelValue(*cropped, x, y) != PixelValue(*whole, x, y);
+  // The fixture's two-level mask, and a grey one of every level, which mixes picture and page.
+  auto levels = Image(8, 10, 7);
+  Scatter(*levels, 13);
+  const HGLOBAL greyMask = BlockOf(std::move(levels));
+  for (HGLOBAL mask : {stamp_.hMask, greyMask})
+    for (int type : {0, 2, 3, 4, 5, 10, 24, 32}) {
+      auto page = PageOfType(type);
+      for (const RECT& at : placements) {
+        std::unique_ptr<Vemo> cropped = ComposeStamp(stamp_.hImage, mask, page.get(), at);
+        std::unique_ptr<Vemo> whole = ComposeWholePage(stamp_.hImage, mask, *page, at);
+        ASSERT_NE(cropped, nullptr) << type;
+        ASSERT_EQ(cropped->GetImageWidth(), whole->GetImageWidth());
+        ASSERT_EQ(cropped->GetImageHeight(), whole->GetImageHeight());
+        int differing = 0;
+        for (int y = 0; y < whole->GetImageHeight(); ++y) {
+          for (int x = 0; x < whole->GetImageWidth(); ++x)
+            differing += PixelValue(*cropped, x, y) != PixelValue(*whole, x, y);
+        }
+        EXPECT_EQ(differing, 0) << "page type " << type << " at " << at.left << "," << at.top;
       }
-      EXPECT_EQ(differing, 0) << "page type " << type << " at " << at.left << "," << at.top;
     }
-  }
+  GlobalFree(greyMask);
 }
 
 TEST_F(MaskedStampTest, TheMaskChoosesBetweenPictureAndPageContent) {

@@ -459,6 +459,37 @@ TEST(VemoCopyRect, OverlapsWithinOneImageAndConvertsBetweenFormats) {
   EXPECT_EQ(Values(grey), (Rows{{255, 0}}));
 }
 
+TEST(VemoCopyRect, CopiesTwoLevelRowsAtAnyBitOffset) {
+  const Rows source = {{1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1}};
+  const CopyCase cases[] = {
+      {{5, 0},
+       false,
+       {3, 0, 17, 1},
+       {{1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1}},
+       "moved two bits right, across three bytes"},
+      {{0, 0},
+       false,
+       {9, 0, 20, 1},
+       {{0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+       "moved one bit left, up to the source's last pixel"},
+      {{16, 0},
+       false,
+       {8, 0, 16, 1},
+       {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 0}},
+       "one whole byte"},
+  };
+  for (const CopyCase& c : cases) {
+    Vemo from;
+    Make(from, 1, source);
+    Vemo to;
+    Make(to, 1, {std::vector<uint32_t>(24, 1)});
+    POINT at = c.at;
+    RECT rect = c.rect;
+    EXPECT_EQ(to.CopyRect(&from, &at, &rect, 0), 1) << c.why;
+    EXPECT_EQ(Values(to), c.expected) << c.why;
+  }
+}
+
 TEST(VemoCopyRect, RefusesBadArguments) {
   Vemo from;
   Make(from, 8, {{1, 2}});
@@ -609,6 +640,17 @@ TEST(VemUConvertImage, ThresholdsTheGreyLevel) {
 
   ASSERT_TRUE(VEM_UConvertImage(&grey, &blackFirst, 0, 0, 0));
   EXPECT_EQ(Values(blackFirst), (Rows{{1, 1, 1, 1}})) << "threshold 0: all white";
+}
+
+TEST(VemUConvertImage, ThresholdsTheGreyLevelOfColoursAcrossBytes) {
+  // Grey levels: red 77, green 149, blue 29, white 255, then 128 and 127.
+  Vemo colour;
+  Make(colour, 24,
+       {{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080, 0x7F7F7F, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x0000FF}});
+  Vemo twoLevel;
+  ASSERT_TRUE(twoLevel.CreateImage(1, 10, 1, 0, nullptr, 0, 0, 15, 0, 0));
+  ASSERT_TRUE(VEM_UConvertImage(&colour, &twoLevel, 0, 128, 0));
+  EXPECT_EQ(Values(twoLevel), (Rows{{0, 1, 0, 1, 1, 0, 1, 0, 1, 0}}));
 }
 
 TEST(VemUConvertImage, RefusesMismatchedImagesAndArguments) {
