@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "platform/win/code_page.h"
@@ -7,14 +12,37 @@
 
 namespace uao::rir {
 
+namespace {
+
+constexpr std::array<UINT, 6> kCodePages = {1252, 932, 936, 949, 950, 65001};
+
+// UAO_CODEPAGE is checked as strictly as --codepage: a wrong value would otherwise show every
+// text in the default code page without a word.
+UINT CodePageFromEnvironment() {
+  const char* value = std::getenv("UAO_CODEPAGE");
+  if (value == nullptr || *value == '\0') return 1252;
+  UINT parsed = 0;
+  const char* end = value + std::strlen(value);
+  auto [stop, error] = std::from_chars(value, end, parsed);
+  if (error != std::errc() || stop != end ||
+      std::find(kCodePages.begin(), kCodePages.end(), parsed) == kCodePages.end()) {
+    Fail("UAO_CODEPAGE", Quote(value) + " is not a code page rir knows (1252, 932, 936, 949, 950 or 65001)");
+  }
+  return parsed;
+}
+
+}  // namespace
+
 void AddCodePageOption(CLI::App& command, UINT& codePage) {
-  codePage = GetACP();
-  command.add_option("--codepage", codePage, "ANSI code page of the texts in the file")
-      ->check(CLI::IsMember({1252, 932, 936, 949, 950, 65001}))
-      ->capture_default_str();
+  codePage = 0;
+  command
+      .add_option("--codepage", codePage, "ANSI code page of the texts in the file [default: UAO_CODEPAGE, else 1252]")
+      ->check(CLI::IsMember(std::vector<UINT>(kCodePages.begin(), kCodePages.end())))
+      ->default_str(std::to_string(GetACP()));
 }
 
 TextCodec UseCodePage(UINT codePage) {
+  if (codePage == 0) codePage = CodePageFromEnvironment();
   uao::win::SetAnsiCodePage(codePage);
   return TextCodec(codePage);
 }

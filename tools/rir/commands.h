@@ -37,11 +37,11 @@ std::vector<std::string> CommandNames(const CLI::App& parent);
 // "unknown command 'dumb'; did you mean 'dump'?"
 std::string UnknownCommandMessage(const CLI::App& parent, std::string_view given);
 
-// --codepage, for the commands that show or take texts; the default is the process's ANSI
-// code page (UAO_CODEPAGE or 1252).
+// --codepage, for the commands that show or take texts; codePage stays 0 when it is not given.
 void AddCodePageOption(CLI::App& command, UINT& codePage);
 // Makes the code page the process's, so that the library's text functions (upper-casing in
-// searches, double-byte characters) follow it too.
+// searches, double-byte characters) follow it too. 0 takes UAO_CODEPAGE, else 1252; a value
+// of UAO_CODEPAGE that is not a supported code page fails.
 TextCodec UseCodePage(UINT codePage);
 
 AnnotationFile LoadAnnotationFile(const std::string& path);

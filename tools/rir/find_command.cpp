@@ -7,6 +7,7 @@
 #include "tools/rir/error.h"
 #include "tools/rir/json_fields.h"
 #include "tools/rir/search.h"
+#include "tools/rir/utf8_hint.h"
 
 namespace uao::rir {
 namespace {
@@ -15,6 +16,9 @@ struct Options {
   std::string text;
   std::vector<std::string> files;
   bool ignoreCase = false;
+  bool ignoreLineBreaks = false;
+  bool allFields = false;
+  size_t context = 20;
   unsigned jobs = 0;
   bool json = false;
   UINT codePage = 0;
@@ -43,6 +47,61 @@ std::vector<SearchItem> CollectItems(const std::vector<std::string>& paths, std:
   return items;
 }
 
+// A piece of text on one line: line breaks and tabs as escapes.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "\r\n") {
+      out += "\\n";
+      ++i;
+    } else if (text[i] == '\r' || text[i] == '\n') {
+      out += text[i] == '\r' ? "\\r" : "\\n";
+    } else if (text[i] == '\t') {
+      out += "\\t";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The UTF-8 form of a piece of an annotation's text; bytes the code page cannot show are
+// given as \xNN.
+std::string Shown(const std::string& bytes, const TextCodec& codec) {
+  std::optional<std::string> utf8 = codec.ToUtf8(bytes);
+  if (utf8) return OneLine(*utf8);
+  std::string quoted = Quote(bytes, bytes.size());
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+// "notes.rir: [0] CUAOSticker (10, 20, 56, 42) strText: ...ein [Grüße] aus..."
+void PrintMatch(const std::string& path, const AnnotationMatch& match, const TextCodec& codec) {
+  const RECT& r = match.rcPos;
+  for (const FieldMatch& field : match.fields) {
+    std::cout << path << ": [" << match.index << "] " << match.className << " (" << r.left << ", " << r.top << ", "
+              << r.right << ", " << r.bottom << ") " << field.field << ": " << (field.moreBefore ? "..." : "")
+              << Shown(field.before, codec) << '[' << Shown(field.match, codec) << ']' << Shown(field.after, codec)
+              << (field.moreAfter ? "..." : "") << '\n';
+  }
+}
+
+Json MatchJson(const AnnotationMatch& match, const TextCodec& codec) {
+  Json fields = Json::array();
+  for (const FieldMatch& field : match.fields) {
+    fields.push_back(Json{{"field", field.field},
+                          {"before", TextToJson(field.before, codec)},
+                          {"match", TextToJson(field.match, codec)},
+                          {"after", TextToJson(field.after, codec)},
+                          {"moreBefore", field.moreBefore},
+                          {"moreAfter", field.moreAfter}});
+  }
+  const RECT& r = match.rcPos;
+  return Json{{"index", match.index},
+              {"class", match.className},
+              {"rcPos", {r.left, r.top, r.right, r.bottom}},
+              {"fields", std::move(fields)}};
+}
+
 }  // namespace
 
 Command AddFindCommand(CLI::App& parent) {
@@ -52,7 +111,15 @@ Command AddFindCommand(CLI::App& parent) {
       parent.add_subcommand("find", "List the files, and the annotations in them, whose text contains TEXT");
   app->add_option("TEXT", options->text, "Text to look for (a sticky note's or a text annotation's text)")->required();
   app->add_option("FILE", options->files, "Annotation files, and directories searched recursively")->required();
-  app->add_flag("-i,--ignore-case", options->ignoreCase, "Compare both sides upper-cased");
+  app->add_flag("-i,--ignore-case", options->ignoreCase,
+                "Ignore case: full Unicode case folding under code page 65001, else the code page's own upper-casing");
+  app->add_flag("--ignore-line-breaks", options->ignoreLineBreaks,
+                "Take a line break, and any run of spaces and tabs, for one space, in TEXT and in the texts alike");
+  app->add_flag("--all-fields", options->allFields,
+                "Search every text field: also text stamps and the names and file names of bitmap stamps");
+  app->add_option("--context", options->context, "Characters shown on each side of a match")
+      ->check(CLI::Range(size_t{0}, size_t{1000}))
+      ->capture_default_str();
   app->add_option("-j,--jobs", options->jobs, "Files searched at once")
       ->check(CLI::Range(1u, 1024u))
       ->capture_default_str();
@@ -68,7 +135,10 @@ Command AddFindCommand(CLI::App& parent) {
               Fail("TEXT", "has characters that code page " + std::to_string(codec.CodePage()) + " cannot hold");
             std::vector<std::string> errors;
             std::vector<SearchItem> items = CollectItems(options->files, errors);
-            std::vector<SearchResult> results = SearchFiles(items, *text, !options->ignoreCase, options->jobs);
+            SearchOptions search;
+            search.match = {options->ignoreCase, options->ignoreLineBreaks, options->context};
+            search.allFields = options->allFields;
+            std::vector<SearchResult> results = SearchFiles(items, *text, search, options->jobs);
 
             bool found = false;
             Json matches = Json::array();
@@ -79,9 +149,9 @@ Command AddFindCommand(CLI::App& parent) {
               Json annotations = Json::array();
               for (const AnnotationMatch& match : results[i].matches) {
                 if (options->json) {
-                  annotations.push_back(Json{{"index", match.index}, {"class", match.className}});
+                  annotations.push_back(MatchJson(match, codec));
                 } else {
-                  std::cout << items[i].path << ": [" << match.index << "] " << match.className << '\n';
+                  PrintMatch(items[i].path, match, codec);
                 }
               }
               if (options->json)
@@ -91,6 +161,7 @@ Command AddFindCommand(CLI::App& parent) {
               std::cout << Json{{"matches", std::move(matches)}}.dump(2, ' ', false, Json::error_handler_t::replace)
                         << '\n';
             FinishStdout();
+            WarnIfTextsLookLikeUtf8();
             for (const std::string& error : errors) std::cerr << "rir: " << error << '\n';
             if (!errors.empty()) return kExitError;
             return found ? kExitOk : kExitNotFound;

@@ -4,6 +4,7 @@
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
 #include "tools/rir/report.h"
+#include "tools/rir/utf8_hint.h"
 
 namespace uao::rir {
 namespace {
@@ -34,6 +35,7 @@ Command AddReportCommand(CLI::App& parent, const std::string& name, const std::s
               text(std::cout, file, codec);
             }
             FinishStdout();
+            WarnIfTextsLookLikeUtf8();
             return kExitOk;
           }};
 }

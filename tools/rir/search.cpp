@@ -9,21 +9,58 @@
 
 #include "annotations/base.h"
 #include "platform/afx/exceptions.h"
+#include "platform/afx/string.h"
+#include "platform/win/code_page.h"
 #include "tools/rir/error.h"
 #include "tools/rir/fields.h"
 #include "tools/rir/file_format.h"
 #include "tools/rir/file_io.h"
 #include "tools/rir/progress.h"
+#include "tools/rir/utf8_hint.h"
 
 namespace uao::rir {
 namespace {
+
+// The text fields of one annotation that hold the text. Without allFields, only the texts
+// that the kinds' own Find searches: those of sticky notes and text annotations.
+class FieldSearch : public FieldVisitor {
+ public:
+  FieldSearch(const TextMatcher& matcher, bool allFields, std::string_view className)
+      : matcher_(matcher), searched_(allFields || className == "CUAOSticker" || className == "CUAOText") {}
+
+  void Int(const char*, int&) override {}
+  void Dword(const char*, DWORD&) override {}
+  void Rect(const char*, RECT&) override {}
+  void Font(const char*, LOGFONTA&) override {}
+  void Position(const char*, SCCVWPOStag&) override {}
+  void Points(const char*, CPointArray&) override {}
+  void Picture(const char*, HGLOBAL&) override {}
+  void Text(const char* key, CString& value) override {
+    if (!searched_) return;
+    const std::string_view text(value, static_cast<size_t>(value.GetLength()));
+    NoteTextBytes(text, matcher_.CodePage());
+    std::optional<TextMatch> found = matcher_.Find(text);
+    if (!found) return;
+    fields.push_back({key, std::string(text.substr(found->contextBegin, found->begin - found->contextBegin)),
+                      std::string(text.substr(found->begin, found->end - found->begin)),
+                      std::string(text.substr(found->end, found->contextEnd - found->end)), found->contextBegin > 0,
+                      found->contextEnd < text.size()});
+  }
+
+  std::vector<FieldMatch> fields;
+
+ private:
+  const TextMatcher& matcher_;
+  bool searched_;
+};
 
 // Searches each entry as soon as it is read, into one object per class that the worker keeps
 // from file to file: making annotations takes a lock (see NewAnnotation), reading into them
 // does not.
 class Searcher : public ListVisitor {
  public:
-  Searcher(const std::string& text, bool matchCase) : text_(text), matchCase_(matchCase ? 1 : 0) {}
+  Searcher(const std::string& text, const SearchOptions& options)
+      : matcher_(text, GetACP(), options.match), allFields_(options.allFields) {}
 
   SearchResult Search(const SearchItem& item) {
     SearchResult result;
@@ -58,12 +95,15 @@ class Searcher : public ListVisitor {
   }
 
   void Complete(size_t index, CUAO& annotation) override {
-    if (annotation.Find(text_.c_str(), matchCase_) != 0) matches_.push_back({index, ClassName(annotation)});
+    FieldSearch search(matcher_, allFields_, ClassName(annotation));
+    VisitRecordFields(annotation, search);
+    if (!search.fields.empty())
+      matches_.push_back({index, ClassName(annotation), annotation.rcPos, std::move(search.fields)});
   }
 
  private:
-  const std::string& text_;
-  int matchCase_;
+  TextMatcher matcher_;
+  bool allFields_;
   std::vector<std::unique_ptr<CUAO>> objects_;
   std::vector<AnnotationMatch> matches_;
 };
@@ -72,11 +112,18 @@ class Searcher : public ListVisitor {
 
 std::vector<SearchResult> SearchFiles(const std::vector<SearchItem>& items, const std::string& text, bool matchCase,
                                       unsigned jobs) {
+  SearchOptions options;
+  options.match.ignoreCase = !matchCase;
+  return SearchFiles(items, text, options, jobs);
+}
+
+std::vector<SearchResult> SearchFiles(const std::vector<SearchItem>& items, const std::string& text,
+                                      const SearchOptions& options, unsigned jobs) {
   std::vector<SearchResult> results(items.size());
   std::atomic<size_t> next{0};
   std::atomic<size_t> done{0};
   auto work = [&] {
-    Searcher searcher(text, matchCase);
+    Searcher searcher(text, options);
     for (size_t i = next++; i < items.size(); i = next++) {
       results[i] = searcher.Search(items[i]);
       ++done;

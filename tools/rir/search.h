@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/types.h"
+#include "tools/rir/text_match.h"
+
 namespace uao::rir {
 
 struct SearchItem {
@@ -14,9 +17,29 @@ struct SearchItem {
   bool onlyIfAnnotationFile = false;
 };
 
+// The first match in one text field, as bytes of the code page.
+struct FieldMatch {
+  std::string_view field;  // the member, "strText"
+  std::string before;
+  std::string match;
+  std::string after;
+  // Whether the text goes on beyond the context shown.
+  bool moreBefore = false;
+  bool moreAfter = false;
+};
+
 struct AnnotationMatch {
   size_t index;  // in the list, head (newest) first, as dump numbers them
   std::string_view className;
+  RECT rcPos;
+  std::vector<FieldMatch> fields;
+};
+
+struct SearchOptions {
+  MatchOptions match;
+  // Every text field of every kind (text stamps, the bitmap stamps' names and file names)
+  // instead of the texts of sticky notes and text annotations.
+  bool allFields = false;
 };
 
 struct SearchResult {
@@ -25,9 +48,13 @@ struct SearchResult {
   std::string error;  // the file could not be read completely (matches are from what was read)
 };
 
-// Each annotation's own Find decides a match (matchCase 1: case-sensitive substring; 0: both
-// sides upper-cased), as the document's search in a file does. `text` is in the ANSI code
-// page. Results are in the order of `items`; `jobs` workers share the files.
+// Searches the texts of the annotations for `text`, in the process's ANSI code page, as
+// TextMatcher matches. Results are in the order of `items`; `jobs` workers share the files.
+// Every text searched is noted for the UTF-8 warning.
+std::vector<SearchResult> SearchFiles(const std::vector<SearchItem>& items, const std::string& text,
+                                      const SearchOptions& options, unsigned jobs);
+// The same with the default options: the texts that the kinds' own Find searches,
+// case-sensitive (matchCase) or ignoring case.
 std::vector<SearchResult> SearchFiles(const std::vector<SearchItem>& items, const std::string& text, bool matchCase,
                                       unsigned jobs);
 

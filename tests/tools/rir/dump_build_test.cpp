@@ -214,6 +214,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, RirCodePages,
                              CodePageCase{"UndefinedIn1252", "\x81", "1252", "\u0081"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RirCodePage, EnvironmentIsTakenAndCheckedLikeTheOption) {
+  TempDir dir;
+  WriteFile(dir / "in.rir", NoteFile("\x82\xA0"));
+  RunResult fromEnvironment = RunRir({"dump", "--json", dir / "in.rir"}, {}, {"UAO_CODEPAGE=932"});
+  ASSERT_EQ(fromEnvironment.exitCode, 0) << fromEnvironment.err;
+  EXPECT_EQ(ParseOut(fromEnvironment)["annotations"][0]["strText"], "\u3042");
+  for (const char* wrong : {"437", "abc", "932x", "-1"}) {
+    RunResult r = RunRir({"dump", dir / "in.rir"}, {}, {std::string("UAO_CODEPAGE=") + wrong});
+    EXPECT_EQ(r.exitCode, 2) << wrong;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "rir: UAO_CODEPAGE: \"" + std::string(wrong) +
+                         "\" is not a code page rir knows (1252, 932, 936, 949, 950 or 65001)\n");
+  }
+  // The option is the user's word for this run; the environment is then not consulted.
+  RunResult option = RunRir({"dump", "--json", "--codepage", "932", dir / "in.rir"}, {}, {"UAO_CODEPAGE=437"});
+  EXPECT_EQ(option.exitCode, 0) << option.err;
+}
+
+TEST(RirCodePage, TextsThatLookLikeUtf8GiveOneWarning) {
+  const std::string warning = "rir: warning: texts look like UTF-8; try --codepage 65001\n";
+  TempDir dir;
+  // "Grüße" in UTF-8; a search of the file twice still warns once.
+  Bytes utf8 = NoteFile(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e");
+  WriteFile(dir / "utf8.rir", utf8);
+  // The same word in 1252.
+  WriteFile(dir / "cp1252.rir", NoteFile("Gr\xFC\xDF"
+                                         "e"));
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"dump", dir / "utf8.rir"}, {}, warning},
+      {{"dump", "--json", dir / "utf8.rir"}, {}, warning},
+      {{"find", "Gr", dir / "utf8.rir"}, {}, warning},
+      {{"dump", "--codepage", "65001", dir / "utf8.rir"}, {}, ""},
+      {{"find", "Gr", dir / "utf8.rir"}, {"UAO_CODEPAGE=65001"}, ""},
+      {{"dump", dir / "cp1252.rir"}, {}, ""},
+      {{"find", "Gr", dir / "cp1252.rir", dir / "utf8.rir", dir / "utf8.rir"}, {}, warning},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunRir(c.args, {}, c.environment);
+    EXPECT_EQ(r.exitCode, 0) << c.args[0] << ' ' << c.args[1] << r.err;
+    EXPECT_EQ(r.err, c.err) << c.args[0] << ' ' << c.args[1];
+  }
+}
+
 TEST(RirBuild, TextOutsideTheCodePageIsAnError) {
   TempDir dir;
   WriteFile(dir / "in.json", R"({"annotations": [{"class": "CUAOSticker", "strText": "\u3042"}]})");

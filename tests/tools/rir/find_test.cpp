@@ -1,4 +1,4 @@
-// find across files and directories.
+// find across files and directories, and what it shows of each match.
 #include <gtest/gtest.h>
 
 #include "tests/tools/rir/rir_runner.h"
@@ -47,7 +47,7 @@ class RirFind : public ::testing::Test {
 TEST_F(RirFind, CaseSensitiveByDefault) {
   RunResult r = RunRir({"find", "hello", "docs"}, dir.Path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "docs/sub/b.dat: [1] CUAOText\n");
+  EXPECT_EQ(r.out, "docs/sub/b.dat: [1] CUAOText (0, 0, 0, 0) strText: say [hello]\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -55,7 +55,10 @@ TEST_F(RirFind, IgnoringCaseFindsEveryNoteAndText) {
   for (const char* jobs : {"1", "3", "16"}) {
     RunResult r = RunRir({"find", "-i", "-j", jobs, "hello", "docs"}, dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "docs/a.rir: [1] CUAOSticker\ndocs/sub/b.dat: [1] CUAOText\ndocs/sub/b.dat: [2] CUAOSticker\n")
+    EXPECT_EQ(r.out,
+              "docs/a.rir: [1] CUAOSticker (0, 0, 0, 0) strText: [Hello] World\n"
+              "docs/sub/b.dat: [1] CUAOText (0, 0, 0, 0) strText: say [hello]\n"
+              "docs/sub/b.dat: [2] CUAOSticker (0, 0, 0, 0) strText: [HELLO] again\n")
         << "with " << jobs << " jobs";
   }
 }
@@ -63,9 +66,24 @@ TEST_F(RirFind, IgnoringCaseFindsEveryNoteAndText) {
 TEST_F(RirFind, JsonListsFilesAndAnnotations) {
   RunResult r = RunRir({"find", "--json", "-i", "hello", "docs/sub", "docs/a.rir"}, dir.Path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(Json::parse(r.out), Json::parse(R"({"matches": [
-      {"file": "docs/sub/b.dat", "annotations": [{"index": 1, "class": "CUAOText"}, {"index": 2, "class": "CUAOSticker"}]},
-      {"file": "docs/a.rir", "annotations": [{"index": 1, "class": "CUAOSticker"}]}]})"));
+  auto entry = [](int index, const char* className, const char* before, const char* match, const char* after) {
+    return Json{{"index", index},
+                {"class", className},
+                {"rcPos", {0, 0, 0, 0}},
+                {"fields",
+                 {{{"field", "strText"},
+                   {"before", before},
+                   {"match", match},
+                   {"after", after},
+                   {"moreBefore", false},
+                   {"moreAfter", false}}}}};
+  };
+  EXPECT_EQ(Json::parse(r.out),
+            (Json{{"matches",
+                   {{{"file", "docs/sub/b.dat"},
+                     {"annotations",
+                      {entry(1, "CUAOText", "say ", "hello", ""), entry(2, "CUAOSticker", "", "HELLO", " again")}}},
+                    {{"file", "docs/a.rir"}, {"annotations", {entry(1, "CUAOSticker", "", "Hello", " World")}}}}}}));
 }
 
 TEST_F(RirFind, NothingFoundExitsWithOne) {
@@ -91,7 +109,9 @@ TEST_F(RirFind, ADamagedFileIsAnErrorAndTheOthersAreStillSearched) {
   WriteFile(dir / "docs/sub/d.rir", cut);
   RunResult r = RunRir({"find", "hello", "docs", "missing.rir"}, dir.Path());
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "docs/sub/b.dat: [1] CUAOText\ndocs/sub/d.rir: [1] CUAOSticker\n");
+  EXPECT_EQ(r.out,
+            "docs/sub/b.dat: [1] CUAOText (0, 0, 0, 0) strText: say [hello]\n"
+            "docs/sub/d.rir: [1] CUAOSticker (0, 0, 0, 0) strText: [hello] one\n");
   EXPECT_EQ(r.err,
             "rir: docs/sub/d.rir: byte 169: expected a complete CUAOSticker record (annotation 2), got too few bytes "
             "(the file ends at byte 201)\n"
@@ -110,7 +130,7 @@ TEST_F(RirFind, DoubleByteTextIsUpperCasedByCharacter) {
   WriteFile(dir / "docs/kana.rir", FileWith({"T:\x83\x61"}));
   RunResult found = RunRir({"find", "-i", "--codepage", "932", "\u30C2", "docs/kana.rir"}, dir.Path());
   EXPECT_EQ(found.exitCode, 0) << found.err;
-  EXPECT_EQ(found.out, "docs/kana.rir: [1] CUAOText\n");
+  EXPECT_EQ(found.out, "docs/kana.rir: [1] CUAOText (0, 0, 0, 0) strText: [\u30C2]\n");
   RunResult other = RunRir({"find", "-i", "--codepage", "932", "\u30A2", "docs/kana.rir"}, dir.Path());
   EXPECT_EQ(other.exitCode, 1) << other.out;
 }
@@ -121,6 +141,84 @@ TEST_F(RirFind, ProgressIsNeverWrittenToAPipe) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
 }
+
+struct MatchCase {
+  const char* name;
+  const char* codePage;
+  // The annotation, as 'rir build' takes it; rcPos is added.
+  Json annotation;
+  std::vector<std::string> options;
+  // The line printed for f.rir, or empty when nothing matches.
+  std::string line;
+};
+
+class RirFindMatches : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(RirFindMatches, ShowTheFieldTheMatchItsContextAndTheRectangle) {
+  const MatchCase& c = GetParam();
+  TempDir dir;
+  Json annotation = c.annotation;
+  annotation["rcPos"] = {1, 2, 30, 40};
+  WriteFile(dir / "f.json", Json{{"annotations", {annotation}}}.dump());
+  ASSERT_EQ(RunRir({"build", "--codepage", c.codePage, "f.json", "-o", "f.rir"}, dir.Path()).exitCode, 0);
+  std::vector<std::string> args = {"find", "--codepage", c.codePage};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  args.push_back("f.rir");
+  RunResult r = RunRir(args, dir.Path());
+  EXPECT_EQ(r.exitCode, c.line.empty() ? 1 : 0) << r.err;
+  EXPECT_EQ(r.out, c.line.empty() ? "" : "f.rir: [0] " + c.line + "\n");
+}
+
+Json Note(const char* text) { return Json{{"class", "CUAOSticker"}, {"strText", text}}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RirFindMatches,
+    ::testing::Values(
+        // Full case folding: ß and ẞ fold to "ss", Ü to ü.
+        MatchCase{"Utf8FoldsSharpS",
+                  "65001",
+                  Note("Liebe Grüße"),
+                  {"-i", "GRÜẞE"},
+                  "CUAOSticker (1, 2, 30, 40) strText: Liebe [Grüße]"},
+        MatchCase{"Utf8FoldsToDoubleS",
+                  "65001",
+                  Note("STRASSE"),
+                  {"-i", "straße"},
+                  "CUAOSticker (1, 2, 30, 40) strText: [STRASSE]"},
+        // A match never ends inside what one character folds to.
+        MatchCase{"Utf8KeepsCharactersWhole", "65001", Note("Grüße"), {"-i", "GRÜS"}, ""},
+        MatchCase{"Utf8WithoutIgnoreCase", "65001", Note("Grüße"), {"GRÜSSE"}, ""},
+        // 1252 upper-cases ü to Ü and keeps ß: only its own letters fold.
+        MatchCase{
+            "Cp1252OwnLetters", "1252", Note("Grüße"), {"-i", "GRÜßE"}, "CUAOSticker (1, 2, 30, 40) strText: [Grüße]"},
+        MatchCase{"Cp1252HasNoFullFolding", "1252", Note("Grüße"), {"-i", "GRÜSSE"}, ""},
+        MatchCase{"LineBreakIsASpace",
+                  "1252",
+                  Note("Hello  \r\n World"),
+                  {"--ignore-line-breaks", "Hello World"},
+                  "CUAOSticker (1, 2, 30, 40) strText: [Hello  \\n World]"},
+        MatchCase{"LineBreakMissesWithoutTheOption", "1252", Note("Hello\r\nWorld"), {"Hello World"}, ""},
+        MatchCase{"ContextIsCutToItsCharacters",
+                  "65001",
+                  Note("abcdéfghij"),
+                  {"--context", "3", "fg"},
+                  "CUAOSticker (1, 2, 30, 40) strText: ...cdé[fg]hij"},
+        MatchCase{"TextStampOnlyWithAllFields",
+                  "1252",
+                  Json{{"class", "CUAOTextStamp"}, {"strRawText", "Approved %d"}},
+                  {"Approved"},
+                  ""},
+        MatchCase{"TextStampWithAllFields",
+                  "1252",
+                  Json{{"class", "CUAOTextStamp"}, {"strRawText", "Approved %d"}},
+                  {"--all-fields", "Approved"},
+                  "CUAOTextStamp (1, 2, 30, 40) strRawText: [Approved] %d"},
+        MatchCase{"BitmapStampName",
+                  "1252",
+                  Json{{"class", "CUAOBmpStamp"}, {"strName", "signature"}},
+                  {"--all-fields", "sign"},
+                  "CUAOBmpStamp (1, 2, 30, 40) strName: [sign]ature"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace uao::rir::testing
