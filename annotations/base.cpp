@@ -1,16 +1,10 @@
 #include "annotations/base.h"
 
-#include <memory>
-#include <new>
-
 #include "annotations/record.h"
+#include "annotations/tracker_making.h"
 #include "platform/afx/archive.h"
-#include "platform/afx/dc.h"
-#include "platform/afx/exceptions.h"
 #include "platform/afx/extension_module.h"
-#include "platform/afx/wnd.h"
 #include "resources/library_resources.h"
-#include "trackers/rect_tracker.h"
 
 IMPLEMENT_SERIAL(CUAO, CObject, uao::annotations::Family("CUAO").schema)
 
@@ -95,22 +89,8 @@ void CUAO::Dump(CDumpContext& /*dc*/) const {}
 void CUAO::SetPos(RECT* rc) { rcPos = *rc; }
 
 CUAORectTracker* CUAO::MakeTracker(CWnd* pWnd) {
-  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) return nullptr;
-  CClientDC dc(pWnd);
-  pWnd->SendMessage(uao::annotations::kPrepareDeviceContext, 0, reinterpret_cast<LPARAM>(&dc));
-  std::unique_ptr<CUAORectTracker> tracker;
-  try {
-    tracker = std::make_unique<CUAORectTracker>();
-  } catch (const std::bad_alloc&) {
-    AfxThrowMemoryException();
-  }
-  tracker->m_rect = rcPos;
-  dc.LPtoDP(&tracker->m_rect);
-  tracker->m_nStyle = CRectTracker::dottedLine | CRectTracker::resizeInside;
-  tracker->pRir = this;
-  tracker->pTrackWnd = pWnd;
-  pWnd->SendMessage(uao::annotations::kAskTrackerLimit, 0, reinterpret_cast<LPARAM>(&tracker->rcLimit));
-  return tracker.release();
+  return uao::annotations::MakeTrackerFor<CUAORectTracker>(this, pWnd, uao::annotations::kResizingTrackerStyle,
+                                                           [](CDC&, CUAORectTracker&) {});
 }
 
 void CUAO::RemoveTracker(CWnd* /*pWnd*/) {}

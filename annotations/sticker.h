@@ -35,6 +35,8 @@ class CUAOSticker : public CUAO {
   int Find(const char* text, int bMatchCase) override;
   // 1 for 1001, 1003, 1004 and 1005.
   int AskCapability(int code) override;
+  // A CStickerTracker at the note sized to its text on the view's prepared context.
+  CUAORectTracker* MakeTracker(CWnd* pWnd) override;
 
   // Sizes the note to its text (plus 3 on every side, left and top kept) when bAutoAdjust is
   // set, or when a fixed-size note has no area; the latter also sets bStickerFitPending.

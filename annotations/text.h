@@ -62,6 +62,8 @@ class CUAOText : public CUAO {
   int Find(const char* text, int bMatchCase) override;
   // 1 for 1003 only.
   int AskCapability(int code) override;
+  // A CTextTracker at rcPos fitted to the text on the view's prepared context.
+  CUAORectTracker* MakeTracker(CWnd* pWnd) override;
   // The text in crTextColor from rcPos's top-left, unclipped and without background; nothing
   // while it is edited. rcPos is not changed.
   void Draw(CDC* pDC, Vemo* pImage) override;
