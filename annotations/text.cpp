@@ -4,6 +4,7 @@
 
 #include "annotations/record.h"
 #include "annotations/text_search.h"
+#include "editor/in_place_edit.h"
 #include "platform/afx/archive.h"
 
 using uao::annotations::Family;
@@ -30,12 +31,13 @@ CUAOText::CUAOText(CUAOText& src) : CUAOText() {
   strText = src.strText;
 }
 
-CUAOText::~CUAOText() = default;
+CUAOText::~CUAOText() { RemoveEdit(); }
 
 CUAOText& CUAOText::operator=(CUAOText& src) {
   if (&src == this) return *this;
   CUAO::operator=(src);
   strText = src.strText;
+  RemoveEdit();
   lfFont = src.lfFont;
   crTextColor = src.crTextColor;
   iType = src.iType;
@@ -64,7 +66,10 @@ void CUAOText::SetText(char* bytes, int count) {
 
 void CUAOText::GetFont(LOGFONTA* out) { *out = lfFont; }
 
-void CUAOText::SetFont(LOGFONTA* font) { lfFont = *font; }
+void CUAOText::SetFont(LOGFONTA* font) {
+  lfFont = *font;
+  UpdateEditFont();
+}
 
 void CUAOText::SetFont(tagWLOGFONT* font) {
   lfFont.lfHeight = font->lfHeight;
@@ -84,11 +89,12 @@ void CUAOText::SetFont(tagWLOGFONT* font) {
   const size_t length = strnlen(font->lfFaceName, LF_FACESIZE - 1);
   std::memset(lfFont.lfFaceName, 0, LF_FACESIZE);
   std::memcpy(lfFont.lfFaceName, font->lfFaceName, length);
+  UpdateEditFont();
 }
 
-int CUAOText::HasEdit() { return pEdit != nullptr ? 1 : 0; }
-
 void CUAOText::Serialize(CArchive& ar) {
+  // The file holds what is on the screen.
+  if (ar.IsStoring() && pEdit != nullptr && pEdit->GetSafeHwnd() != nullptr) pEdit->GetWindowText(strText);
   CUAO::Serialize(ar);
   SerializeString(ar, strText);
   SerializeField(ar, lfFont);

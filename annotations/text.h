@@ -49,15 +49,29 @@ class CUAOText : public CUAO {
   // empty text.
   void SetText(char* bytes, int count);
   void GetFont(LOGFONTA* out);
+  // While the text is edited, the control takes the font in screen pixels, as ToEdit
+  // converts it, and repaints at once.
   void SetFont(LOGFONTA* font);
-  // Widens the sizes without sign; copies at most 31 face-name bytes and a terminator.
+  // Widens the sizes without sign; copies at most 31 face-name bytes and a terminator. Then
+  // as the other overload.
   void SetFont(tagWLOGFONT* font);
   int HasEdit();
+  // Deletes the edit control without taking its text back.
+  void RemoveEdit();
 
   // Base record, strText, lfFont (60 raw bytes), crTextColor again.
   void Serialize(CArchive& ar) override;
-  // Copies the rectangle unchanged.
+  // Copies the rectangle unchanged; an edit control is neither moved nor resized.
   void SetPos(RECT* rc) override;
+  // Ends editing: the text is taken back from a control that still has its window, cut of
+  // trailing white space, and bEmpty set; rcPos is fitted to it when pWnd gives a device
+  // context. The control is deleted.
+  void RemoveTracker(CWnd* pWnd) override;
+  // Begins editing in place over the window of pDC (prepared for page coordinates): an edit
+  // control at rcPos, in the font converted to screen pixels and crTextColor, with the text.
+  // An edit already open is ended first. Without a window, or when the control cannot be
+  // made, nothing changes.
+  void ToEdit(CDC* pDC) override;
   // Substring search in strText; without bMatchCase both sides are upper-cased first.
   int Find(const char* text, int bMatchCase) override;
   // 1 for 1003 only.
@@ -72,7 +86,13 @@ class CUAOText : public CUAO {
   Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
 
   CString strText;
-  // The in-place edit control while the text is edited. In-place editing is not part of
-  // this build yet, so it stays null.
+  // The in-place edit control while the text is edited, else null; owned.
   CMyEdit* pEdit;
+
+ private:
+  // Takes the text back from the control (when it has its window), refits rcPos on pDC
+  // when there is one, and deletes the control.
+  void EndEdit(CDC* pDC);
+  // Hands the control lfFont in screen pixels and repaints it.
+  void UpdateEditFont();
 };

@@ -121,10 +121,13 @@ bool Compose(HWND root, gdi::Surface& target, POINT origin, const RECT& clip, HW
   const POINT at{client.x - origin.x, client.y - origin.y};
   FitSurface(*w);
   const RECT clientArea{at.x, at.y, at.x + w->surface->Width(), at.y + w->surface->Height()};
+  // The clip may reach past the target: a child's update region can outgrow its client area
+  // when the child shrinks before it paints.
   const RECT inside =
-      Intersect(Intersect(clientArea, RECT{at.x, at.y, at.x + (w->clientRect.right - w->clientRect.left),
-                                           at.y + (w->clientRect.bottom - w->clientRect.top)}),
-                clip);
+      Intersect(Intersect(Intersect(clientArea, RECT{at.x, at.y, at.x + (w->clientRect.right - w->clientRect.left),
+                                                     at.y + (w->clientRect.bottom - w->clientRect.top)}),
+                          clip),
+                RECT{0, 0, target.Width(), target.Height()});
   if (!IsEmpty(inside)) CopyPixels(*w->surface, at, target, inside);
   const std::vector<HWND> children = w->children;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {

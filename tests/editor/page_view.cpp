@@ -37,6 +37,7 @@ LRESULT CPageView::OnPrepareDc(WPARAM /*wParam*/, LPARAM lParam) {
 
 LRESULT CPageView::OnAskLimit(WPARAM /*wParam*/, LPARAM lParam) {
   *reinterpret_cast<RECT*>(lParam) = limit;
+  if (destroyOnLimit) DestroyWindow();
   return 0;
 }
 

@@ -30,6 +30,9 @@ class CPageView : public CWnd {
   CPoint origin{0, 0};
   // What 0x1F5B answers.
   RECT limit{0, 0, 0, 0};
+  // Whether the view destroys its window when asked for a limit, so that a child cannot be
+  // made in it any more.
+  bool destroyOnLimit = false;
   int paints = 0;
 
   BOOL Make(int width, int height) {
