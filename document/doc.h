@@ -22,6 +22,7 @@ class CArchive;
 class CFile;
 class CUAO;
 class CUAORectTracker;
+class CWnd;
 
 class CUAODoc : public CObject {
   // Schema 0xFFFF and a factory; the class is not findable by name, for no file stores it.
@@ -97,6 +98,24 @@ class CUAODoc : public CObject {
   void OnNewTextStamp();
   void OnNewBmpStamp();
 
+  // Property commands. Each edits a target: the tracker's annotation when there is a tracker,
+  // else pPropertyRir; with neither they do nothing. Only OK changes anything.
+  //
+  // The sticky-note dialog on the tracker's sticky note (exactly a CUAOSticker, else 0 and
+  // nothing happens). On OK the note takes the dialog's copy, rirSticker its font and
+  // colours, and the tracker is made anew for pWnd; 1 after OK, 0 after Cancel.
+  int AnnotationsSticker(int flag, CWnd* pWnd);
+  // The font chooser on the target's font and text colour. With a tracker, the tracker is
+  // made anew for pWnd and the target copied into its prototype.
+  void OnAnnotationsFont(CWnd* pWnd);
+  // The line dialog on the target's pen width and, for a line, arrow style; a tracked stroke
+  // grows or shrinks by half the change of its width on every side so it stays in place.
+  // The target is copied into its prototype.
+  void OnAnnotationsLine();
+  // The colour chooser on the target's colour, owned by the main window; the target is
+  // copied into its prototype.
+  void OnAnnotationsColor();
+
   // Copies the annotation into the prototype of its kind with that kind's assignment (marks,
   // sticky notes, texts, lines, strokes, text stamps). Only an annotation whose iType and
   // exact class agree is copied; anything else changes nothing.
@@ -140,4 +159,8 @@ class CUAODoc : public CObject {
   // then deletes the annotation.
   void DeleteAnnotation(CUAO* p);
   void DeleteTracker();
+  // The annotation the property commands edit, or null.
+  CUAO* PropertyTarget();
+  // Deletes the tracker and makes the target's tracker for pWnd in its place.
+  void RemakeTracker(CUAO* target, CWnd* pWnd);
 };

@@ -2,6 +2,10 @@
 
 namespace uao::resources {
 
-void RegisterLibraryResources() { RegisterPlaceholderBitmap(); }
+void RegisterLibraryResources() {
+  RegisterPlaceholderBitmap();
+  RegisterStickyNoteDialog();
+  RegisterLineDialog();
+}
 
 }  // namespace uao::resources

@@ -14,5 +14,8 @@ inline constexpr WORD kPlaceholderBitmapId = 4000;
 void RegisterLibraryResources();
 
 void RegisterPlaceholderBitmap();
+// The dialog templates 4001 and 4002 (dialog_ids.h).
+void RegisterStickyNoteDialog();
+void RegisterLineDialog();
 
 }  // namespace uao::resources

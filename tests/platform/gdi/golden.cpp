@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <vector>
 
+// The folder of tests/data/golden that a test program compares with.
+#ifndef UAO_GOLDEN_SET
+#define UAO_GOLDEN_SET "gdi"
+#endif
+
 namespace uao::gdi::test {
 namespace {
 
@@ -52,7 +57,7 @@ bool Read(const std::filesystem::path& path, Rgb& out) {
 }
 
 std::filesystem::path GoldenPath(const std::string& name) {
-  return std::filesystem::path(UAO_SOURCE_DIR) / "tests/data/golden/gdi" / (name + ".png");
+  return std::filesystem::path(UAO_SOURCE_DIR) / "tests/data/golden" / UAO_GOLDEN_SET / (name + ".png");
 }
 
 bool Updating() {

@@ -1,4 +1,5 @@
-// Exact comparison of a surface with a committed PNG under tests/data/golden/gdi.
+// Exact comparison of a surface with a committed PNG under tests/data/golden/gdi (or the
+// folder a test program names in UAO_GOLDEN_SET).
 //
 // With UAO_UPDATE_GOLDEN=1 in the environment the PNG is written instead. On a mismatch the
 // actual picture, the expected one and a difference map (red where they differ) are written
