@@ -190,7 +190,10 @@ class CArchive {
   UINT m_nObjectSchema = static_cast<UINT>(-1);
   // Index 0 stands for the null object; every class and object ever seen takes the next one.
   DWORD m_nMapCount = 1;
+  // Objects and classes apart, so that the few classes, looked up once an object, stay in
+  // the cache.
   uao::afx::ArchiveIndex m_storeMap;
+  uao::afx::ArchiveIndex m_classMap;
   std::vector<LoadEntry> m_loadArray;
 };
 

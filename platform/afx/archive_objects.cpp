@@ -66,7 +66,7 @@ void CArchive::WriteClass(const CRuntimeClass* classRef) {
   if (classRef == nullptr || classRef->m_wSchema == kNonSerialSchema) {
     AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
   }
-  DWORD index = m_storeMap.Find(classRef);
+  DWORD index = m_classMap.Find(classRef);
   if (index != 0) {
     if (index < kBigObjectTag) {
       *this << static_cast<WORD>(kClassTag | index);
@@ -78,7 +78,7 @@ void CArchive::WriteClass(const CRuntimeClass* classRef) {
   *this << kNewClassTag;
   classRef->Store(*this);
   CheckMapCount();
-  m_storeMap.Insert(classRef, m_nMapCount++);
+  m_classMap.Insert(classRef, m_nMapCount++);
 }
 
 void CArchive::WriteObject(const CObject* object) {

@@ -364,6 +364,31 @@ TEST(ArchiveObjects, ManyObjectsKeepTheirIndicesAsTheTableGrows) {
   EXPECT_EQ(bytes, expected);
 }
 
+TEST(ArchiveObjects, ObjectsWrittenOutOfAddressOrderKeepTheirIndices) {
+  // Written from both ends of the array in turn, so addresses rise and fall; then all again in
+  // a scrambled order, which must give back-references to the index each was written with.
+  constexpr int kCount = 1000;
+  std::vector<CArPoint> points(kCount);
+  auto written = [](int k) { return k % 2 == 0 ? k / 2 : kCount - 1 - k / 2; };
+  auto again = [](int i) { return (i * 7919) % kCount; };
+  for (int k = 0; k < kCount; ++k) points[static_cast<size_t>(written(k))].x = k;
+  Bytes bytes = Store([&](CArchive& ar) {
+    for (int k = 0; k < kCount; ++k) ar << &points[static_cast<size_t>(written(k))];
+    for (int i = 0; i < kCount; ++i) ar << &points[static_cast<size_t>(again(i))];
+  });
+
+  // Class CArPoint is index 1, the k-th object written index k + 2.
+  Bytes expected = NewClass(1, "CArPoint") + Hex("00000000");
+  for (int k = 1; k < kCount; ++k) {
+    expected = expected + Hex("0180") + Bytes{static_cast<BYTE>(k), static_cast<BYTE>(k >> 8), 0, 0};
+  }
+  for (int i = 0; i < kCount; ++i) {
+    const int index = points[static_cast<size_t>(again(i))].x + 2;
+    expected = expected + Bytes{static_cast<BYTE>(index), static_cast<BYTE>(index >> 8)};
+  }
+  EXPECT_EQ(bytes, expected);
+}
+
 TEST(ArchiveObjects, VersionableClassReadsOtherSchemas) {
   Load(NewClass(7, "CArVersioned"), [](CArchive& ar) {
     CArVersioned* object;
