@@ -1,0 +1,129 @@
+// uao-viewer: a desktop program to annotate page images, hosting the library on its own
+// window system and the SDL2 display driver.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "apps/viewer/annotation_file.h"
+#include "apps/viewer/options.h"
+#include "apps/viewer/page_file.h"
+#include "apps/viewer/script.h"
+#include "apps/viewer/script_player.h"
+#include "apps/viewer/viewer_frame.h"
+#include "platform/afx/message_box_dialogs.h"
+#include "platform/afx/win_app.h"
+#include "platform/display/sdl_driver.h"
+#include "platform/user/controls/controls.h"
+#include "platform/win/code_page.h"
+
+namespace {
+
+using uao::viewer::ViewerFrame;
+
+class ScriptedViewer final : public uao::viewer::ScriptHost {
+ public:
+  HWND ViewerWindow() override {
+    const auto& frames = ViewerFrame::Frames();
+    return selected_ < frames.size() ? frames[selected_]->m_hWnd : nullptr;
+  }
+  std::optional<POINT> PageToScreen(POINT page) override {
+    ViewerFrame* frame = Selected();
+    if (frame == nullptr) return std::nullopt;
+    POINT client = frame->View().Mapping().PageToClient(page);
+    frame->View().ClientToScreen(&client);
+    return client;
+  }
+  bool SelectWindow(int number) override {
+    if (number < 1 || static_cast<size_t>(number) > ViewerFrame::Frames().size()) return false;
+    selected_ = static_cast<size_t>(number - 1);
+    return true;
+  }
+  bool Save() override {
+    ViewerFrame* frame = Selected();
+    return frame != nullptr && frame->Save();
+  }
+  void Quit(int exitCode) override {
+    exitCode_ = exitCode;
+    PostQuitMessage(exitCode);
+  }
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  ViewerFrame* Selected() {
+    const auto& frames = ViewerFrame::Frames();
+    return selected_ < frames.size() ? frames[selected_] : nullptr;
+  }
+  size_t selected_ = 0;
+  int exitCode_ = 0;
+};
+
+int Run(const uao::viewer::Options& options) {
+  if (options.codePage.has_value()) uao::win::SetAnsiCodePage(*options.codePage);
+  std::vector<uao::viewer::ScriptEvent> events;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script);
+    if (!in) {
+      std::cerr << "uao-viewer: " << options.script << ": cannot be read\n";
+      return 1;
+    }
+    events = uao::viewer::ParseScript(in, options.script);
+  }
+  std::vector<std::unique_ptr<uao::viewer::Session>> sessions;
+  for (const std::string& page : options.pages) {
+    auto session = std::make_unique<uao::viewer::Session>(
+        uao::viewer::OpenPage(page),
+        options.annotations.empty() ? uao::viewer::SidecarPath(page) : options.annotations);
+    uao::viewer::ReadAnnotations(session->doc, session->annotationPath);
+    session->MarkSaved();
+    sessions.push_back(std::move(session));
+  }
+
+  CWinApp app("uao-viewer");
+  uao::user::RegisterControlClasses();
+  uao::display::SdlDriver driver;
+  uao::UseDialogMessageBoxes();
+  int offset = 0;
+  for (auto& session : sessions) {
+    auto* frame = new ViewerFrame(std::move(session), uao::viewer::FrameOptions{options.geometry, options.zoomPercent});
+    if (frame->CreateFrame(40 + offset, 40 + offset) == FALSE) {
+      delete frame;
+      std::cerr << "uao-viewer: cannot make a window\n";
+      return 1;
+    }
+    if (app.m_pMainWnd == nullptr) app.m_pMainWnd = frame;
+    offset += 40;
+  }
+  ViewerFrame::Frames().front()->SetActiveWindow();
+  ViewerFrame::Frames().front()->View().SetFocus();
+
+  ScriptedViewer host;
+  std::unique_ptr<uao::viewer::ScriptPlayer> player;
+  if (!options.script.empty()) {
+    player = std::make_unique<uao::viewer::ScriptPlayer>(driver, std::move(events), options.script, host);
+  }
+  const int code = app.Run();
+  // Windows still open when a script ends go without asking.
+  while (!ViewerFrame::Frames().empty()) ViewerFrame::Frames().back()->DestroyWindow();
+  if (player != nullptr && !player->Error().empty()) {
+    std::cerr << "uao-viewer: " << player->Error() << "\n";
+    return 1;
+  }
+  return player != nullptr ? host.ExitCode() : code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exit = 0;
+  const std::optional<uao::viewer::Options> options = uao::viewer::ParseOptions(argc, argv, exit);
+  if (!options.has_value()) return exit;
+  try {
+    return Run(*options);
+  } catch (const uao::viewer::ScriptError& e) {
+    std::cerr << "uao-viewer: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "uao-viewer: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,77 @@
+#include "apps/viewer/page_file.h"
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "annotations/base.h"
+#include "host_bindings/codecs/image_io.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/global_memory.h"
+
+namespace uao::viewer {
+
+OpenedPage OpenPage(const std::string& path) {
+  std::string why;
+  HGLOBAL block = codecs::ReadImageFile(path.c_str(), &why);
+  if (block == nullptr) throw std::runtime_error(why.empty() ? path + ": cannot read the page image" : why);
+  OpenedPage page;
+  page.path = path;
+  page.image = std::make_unique<Vemo>();
+  if (page.image->Attach(block) == 0) {
+    GlobalFree(block);
+    throw std::runtime_error(path + ": the page image is larger than an image object can hold");
+  }
+  const long dpi = std::lround(page.image->GetDpmX() * 0.0254);
+  page.dpi = dpi >= 1 ? static_cast<int>(dpi) : CUAO::iResolution;
+  page.raster = RasterOf(*page.image);
+  return page;
+}
+
+PageRaster RasterOf(Vemo& image) {
+  const int width = image.GetImageWidth();
+  const int height = image.GetImageHeight();
+  // The device context converts every format, colour tables included, into the 32-bit
+  // section, whose rows are then the raster's.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (section == nullptr) {
+    DeleteDC(dc);
+    throw std::runtime_error("the page is too large to show");
+  }
+  HGDIOBJ old = SelectObject(dc, section);
+  const BITMAPINFO* source = image.GetBI();
+  const auto* header = reinterpret_cast<const BYTE*>(source);
+  const BYTE* pixels = header + source->bmiHeader.biSize +
+                       sizeof(RGBQUAD) * static_cast<size_t>(source->bmiHeader.biBitCount <= 8
+                                                                 ? (source->bmiHeader.biClrUsed != 0
+                                                                        ? source->bmiHeader.biClrUsed
+                                                                        : 1U << source->bmiHeader.biBitCount)
+                                                                 : 0);
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height),
+                    pixels, source, DIB_RGB_COLORS);
+  const auto* rows = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> copy(rows, rows + static_cast<size_t>(width) * static_cast<size_t>(height));
+  SelectObject(dc, old);
+  DeleteObject(section);
+  DeleteDC(dc);
+  for (uint32_t& p : copy) p &= 0x00FFFFFF;
+  return PageRaster(width, height, std::move(copy));
+}
+
+std::string SidecarPath(const std::string& pagePath, int pageNumber) {
+  std::filesystem::path path(pagePath);
+  const std::string extension = pageNumber >= 2 ? ".p" + std::to_string(pageNumber) + ".rir" : ".rir";
+  path.replace_extension(extension);
+  return path.string();
+}
+
+}  // namespace uao::viewer

@@ -1,0 +1,31 @@
+// A page image opened for viewing: the image object the annotations draw with, and its pixels
+// as the view shows them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "apps/viewer/page_raster.h"
+#include "host_bindings/image.h"
+
+namespace uao::viewer {
+
+struct OpenedPage {
+  std::string path;
+  std::unique_ptr<Vemo> image;
+  PageRaster raster;
+  // Dots per inch as the file stored them, else the host's page resolution.
+  int dpi = 0;
+};
+
+// Reads a PNG, JPEG, TIFF or BMP page; std::runtime_error naming the file and what is wrong.
+OpenedPage OpenPage(const std::string& path);
+
+// The page's pixels as 32-bit 0x00RRGGBB, top row first, whatever its format.
+PageRaster RasterOf(Vemo& image);
+
+// The annotation file kept beside a page: the page's name with its extension replaced by
+// ".rir", and for page n >= 2 of a multi-page file NAME.p<n>.rir.
+std::string SidecarPath(const std::string& pagePath, int pageNumber = 1);
+
+}  // namespace uao::viewer

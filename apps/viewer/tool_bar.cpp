@@ -1,0 +1,94 @@
+#include "apps/viewer/tool_bar.h"
+
+#include "apps/viewer/commands.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_object.h"
+
+namespace uao::viewer {
+
+BEGIN_MESSAGE_MAP(ToolBar, CWnd)
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+BOOL ToolBar::Create(CWnd* parent, UINT id) {
+  buttons_ = {
+      {kOpen, "Open", "Open a page (Ctrl+O)", 44},
+      {kSave, "Save", "Save the annotations (Ctrl+S)", 44},
+      {kSaveAs, "As", "Save the annotations as (Ctrl+Shift+S)", 30},
+      {kExport, "Burn", "Export: burn the annotations into a new image (Ctrl+E)", 40},
+      {kUndo, "Undo", "Undo (Ctrl+Z)", 42},
+      {kRedo, "Redo", "Redo (Ctrl+Y, Ctrl+Shift+Z)", 42},
+  };
+  for (size_t i = 0; i < kTools.size(); ++i) {
+    buttons_.push_back({static_cast<UINT>(kToolBase + i), kTools[i].label, kTools[i].tip, 42});
+  }
+  buttons_.push_back({kZoomOut, "-", "Zoom out (Ctrl+-)", 24});
+  buttons_.push_back({kZoomIn, "+", "Zoom in (Ctrl++)", 24});
+  buttons_.push_back({kFitWidth, "W", "Fit the page width (Ctrl+0 for 100 %)", 24});
+  buttons_.push_back({kFitPage, "P", "Fit the whole page", 24});
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, kToolBarHeight), parent, id);
+}
+
+void ToolBar::SetChecked(UINT command) {
+  if (checked_ == command) return;
+  checked_ = command;
+  Invalidate(FALSE);
+}
+
+std::string ToolBar::TipOf(UINT command) const {
+  for (const Button& b : buttons_) {
+    if (b.command == command) return b.tip;
+  }
+  return {};
+}
+
+CRect ToolBar::ButtonRect(size_t index) const {
+  int x = 2;
+  for (size_t i = 0; i < index; ++i) x += buttons_[i].width + 2;
+  return CRect(x, 2, x + buttons_[index].width, kToolBarHeight - 3);
+}
+
+int ToolBar::HitTest(CPoint point) const {
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (ButtonRect(i).PtInRect(point)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ToolBar::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  dc.FillSolidRect(client.left, client.bottom - 1, client.Width(), 1, GetSysColor(COLOR_BTNSHADOW));
+  dc.SelectStockObject(DEFAULT_GUI_FONT);
+  dc.SetBkMode(TRANSPARENT);
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    CRect r = ButtonRect(i);
+    const bool checked = buttons_[i].command == checked_;
+    dc.FillSolidRect(&r, checked ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNHIGHLIGHT));
+    CBrush frame;
+    frame.CreateSolidBrush(GetSysColor(static_cast<int>(i) == hover_ ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+    dc.FrameRect(&r, &frame);
+    dc.SetTextColor(checked ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_BTNTEXT));
+    dc.DrawText(buttons_[i].label.c_str(), static_cast<int>(buttons_[i].label.size()), &r,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+void ToolBar::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
+  const int hit = HitTest(point);
+  if (hit >= 0) GetParent()->SendMessage(WM_COMMAND, buttons_[static_cast<size_t>(hit)].command, 0);
+}
+
+void ToolBar::OnMouseMove(UINT /*nFlags*/, CPoint point) {
+  const int hit = HitTest(point);
+  if (hit == hover_) return;
+  hover_ = hit;
+  Invalidate(FALSE);
+  GetParent()->SendMessage(kHoverNotice, hit >= 0 ? buttons_[static_cast<size_t>(hit)].command : 0, 0);
+}
+
+}  // namespace uao::viewer

@@ -1,0 +1,371 @@
+#include "apps/viewer/viewer_frame.h"
+
+#include <filesystem>
+
+#include "apps/viewer/annotation_file.h"
+#include "platform/afx/message_box.h"
+#include "platform/afx/win_app.h"
+#include "platform/user/controls/clipboard.h"
+#include "platform/win/global_memory.h"
+
+namespace uao::viewer {
+namespace {
+
+constexpr UINT kToolBarId = 1;
+constexpr UINT kViewId = 2;
+constexpr UINT kStatusId = 3;
+
+// The clipboard format of annotations: a memory block of the document's blob functions.
+constexpr UINT kAnnotationFormat = 0xC0A0;
+
+const char* KindName(const CUAO& a) {
+  static const char* const kNames[] = {"annotation", "area mark", "sticky note", "free text",
+                                       "line",       "freehand",  "text stamp",  "bitmap stamp",
+                                       "highlight",  "bookmark",  "masked stamp"};
+  // The class says the kind; iType of a copy may be 0.
+  const char* name = a.GetRuntimeClass()->m_lpszClassName;
+  static const struct {
+    const char* cls;
+    int kind;
+  } kClasses[] = {{"CUAOMark", 1},     {"CUAOSticker", 2},          {"CUAOText", 3},     {"CUAOLine", 4},
+                  {"CUAOStroke", 5},   {"CUAOTextStamp", 6},        {"CUAOBmpStamp", 7}, {"CUAOTextHighlight", 8},
+                  {"CUAOBookMark", 9}, {"CUAOBmpStampWithMask", 10}};
+  for (const auto& c : kClasses) {
+    if (std::string_view(name) == c.cls) return kNames[c.kind];
+  }
+  return kNames[0];
+}
+
+std::vector<ViewerFrame*>& OpenFrames() {
+  static std::vector<ViewerFrame*> frames;
+  return frames;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(ViewerFrame, CWnd)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_CLOSE()
+ON_WM_SETFOCUS()
+ON_WM_DESTROY()
+ON_MESSAGE(kHoverNotice, OnHover)
+END_MESSAGE_MAP()
+
+ViewerFrame::ViewerFrame(std::unique_ptr<Session> session, FrameOptions options)
+    : session_(std::move(session)), options_(options) {}
+
+ViewerFrame::~ViewerFrame() = default;
+
+const std::vector<ViewerFrame*>& ViewerFrame::Frames() { return OpenFrames(); }
+
+void ViewerFrame::OnDestroy() {
+  std::erase(OpenFrames(), this);
+  // The program ends with its last window: the next one becomes the main window.
+  if (CWinThread* thread = AfxGetThread(); thread != nullptr && thread->m_pMainWnd == this && !OpenFrames().empty()) {
+    thread->m_pMainWnd = OpenFrames().front();
+  }
+  CWnd::OnDestroy();
+}
+
+BOOL ViewerFrame::CreateFrame(int x, int y) {
+  return CreateEx(0, nullptr, "uao-viewer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, x, y, options_.size.cx,
+                  options_.size.cy, nullptr, nullptr);
+}
+
+int ViewerFrame::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) {
+  view_ = std::make_unique<PageView>(*session_, *this);
+  if (toolBar_.Create(this, kToolBarId) == FALSE || view_->Create(this, kViewId) == FALSE ||
+      status_.Create(this, kStatusId) == FALSE) {
+    return -1;
+  }
+  toolBar_.SetChecked(kToolBase);
+  UpdateTitle();
+  OpenFrames().push_back(this);
+  return 0;
+}
+
+void ViewerFrame::PostNcDestroy() {
+  // The frames are made with new and go with their windows.
+  delete this;
+}
+
+void ViewerFrame::OnSize(UINT /*nType*/, int cx, int cy) {
+  if (view_ == nullptr) return;
+  const bool first = view_->Mapping().Client().cx <= 1;
+  toolBar_.MoveWindow(0, 0, cx, kToolBarHeight);
+  status_.MoveWindow(0, cy - kStatusBarHeight, cx, kStatusBarHeight);
+  view_->MoveWindow(0, kToolBarHeight, cx, std::max(1, cy - kToolBarHeight - kStatusBarHeight));
+  if (first) {
+    ViewMapping& m = view_->Mapping();
+    if (options_.zoomPercent.has_value()) {
+      m.SetPercent(*options_.zoomPercent);
+    } else {
+      m.FitWidth();
+    }
+    m.ScrollTo(POINT{0, 0});
+    view_->MappingChanged();
+  }
+}
+
+void ViewerFrame::OnSetFocus(CWnd* /*pOldWnd*/) {
+  if (view_ != nullptr) view_->SetFocus();
+}
+
+void ViewerFrame::OnClose() {
+  if (ConfirmClose()) DestroyWindow();
+}
+
+bool ViewerFrame::ConfirmClose() {
+  if (!session_->Modified()) return true;
+  const std::string text = "Save the changes to " + session_->annotationPath + "?";
+  const int answer = MessageBox(text.c_str(), "uao-viewer", MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) return false;
+  if (answer == IDYES) return Save();
+  return true;
+}
+
+LRESULT ViewerFrame::OnHover(WPARAM wParam, LPARAM /*lParam*/) {
+  hint_ = toolBar_.TipOf(static_cast<UINT>(wParam));
+  ViewChanged();
+  return 0;
+}
+
+void ViewerFrame::UpdateTitle() {
+  const std::string name = std::filesystem::path(session_->page.path).filename().string();
+  const std::string title = (session_->Modified() ? "*" : "") + name + " - uao-viewer";
+  CString current;
+  GetWindowText(current);
+  if (title != static_cast<LPCSTR>(current)) SetWindowText(title.c_str());
+}
+
+void ViewerFrame::ShowError(const std::string& text) { MessageBox(text.c_str(), "uao-viewer", MB_OK | MB_ICONERROR); }
+
+void ViewerFrame::MouseAt(std::optional<POINT> page) {
+  mouse_ = page;
+  ViewChanged();
+}
+
+void ViewerFrame::ViewChanged() {
+  StatusFields fields;
+  if (mouse_.has_value()) fields.position = std::to_string(mouse_->x) + ", " + std::to_string(mouse_->y);
+  fields.zoom = std::to_string(view_->Mapping().Percent()) + " %";
+  const int count = session_->doc.lstRir.GetCount();
+  fields.count = std::to_string(count) + (count == 1 ? " annotation" : " annotations");
+  if (const CUAO* selected = session_->Selected()) fields.selected = KindName(*selected);
+  fields.hint = hint_;
+  status_.Show(fields);
+  toolBar_.SetChecked(kToolBase + static_cast<UINT>(view_->CurrentTool()));
+  UpdateTitle();
+}
+
+bool ViewerFrame::Save() {
+  try {
+    WriteAnnotations(session_->doc, session_->annotationPath);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return false;
+  }
+  session_->MarkSaved();
+  session_->doc.bModified = 0;
+  ViewChanged();
+  return true;
+}
+
+void ViewerFrame::Undo(bool redo) {
+  const bool done = redo ? session_->Redo() : session_->Undo();
+  if (!done) return;
+  view_->Invalidate(FALSE);
+  ViewChanged();
+}
+
+void ViewerFrame::DeleteSelected() {
+  CUAO* selected = session_->Selected();
+  if (selected == nullptr) return;
+  view_->InvalidateAnnotation(*selected);
+  session_->Delete(selected, "delete");
+  ViewChanged();
+}
+
+void ViewerFrame::Copy() {
+  CUAO* selected = session_->Selected();
+  if (selected == nullptr) return;
+  void* block = nullptr;
+  session_->doc.RirToMem(selected, &block);
+  if (block == nullptr) return;
+  if (OpenClipboard(m_hWnd) == FALSE) {
+    session_->doc.FreeMem(block);
+    return;
+  }
+  EmptyClipboard();
+  // The clipboard owns the block from here on.
+  SetClipboardData(kAnnotationFormat, block);
+  CloseClipboard();
+}
+
+void ViewerFrame::Paste() {
+  if (OpenClipboard(m_hWnd) == FALSE) return;
+  HANDLE block = GetClipboardData(kAnnotationFormat);
+  int added = 0;
+  if (block != nullptr) added = session_->doc.AddRir(block);
+  CloseClipboard();
+  if (added <= 0) return;
+  session_->Added(static_cast<size_t>(added), "paste");
+  auto* head = static_cast<CUAO*>(session_->doc.lstRir.GetHead());
+  session_->Select(head);
+  view_->Invalidate(FALSE);
+  ViewChanged();
+}
+
+void ViewerFrame::Zoom(UINT command) {
+  ViewMapping& m = view_->Mapping();
+  const SIZE client = m.Client();
+  const POINT centre{client.cx / 2, client.cy / 2};
+  switch (command) {
+    case kZoomIn:
+      m.StepZoom(1, centre);
+      break;
+    case kZoomOut:
+      m.StepZoom(-1, centre);
+      break;
+    case kZoomActual:
+      m.SetZoomAt(1, 1, centre);
+      break;
+    case kFitWidth:
+      m.FitWidth();
+      break;
+    case kFitPage:
+      m.FitPage();
+      break;
+    default:
+      return;
+  }
+  view_->MappingChanged();
+}
+
+void ViewerFrame::Run(UINT command) {
+  if (command >= kToolBase && command < kToolBase + kTools.size()) {
+    view_->SetTool(kTools[command - kToolBase].tool);
+    view_->SetFocus();
+    return;
+  }
+  switch (command) {
+    case kSave:
+      Save();
+      return;
+    case kUndo:
+      return Undo(false);
+    case kRedo:
+      return Undo(true);
+    case kDelete:
+      return DeleteSelected();
+    case kCopy:
+      return Copy();
+    case kCut:
+      Copy();
+      return DeleteSelected();
+    case kPaste:
+      return Paste();
+    case kSelectTop:
+      if (session_->doc.lstRir.GetCount() > 0) {
+        session_->Select(static_cast<CUAO*>(session_->doc.lstRir.GetHead()));
+        view_->Invalidate(FALSE);
+        ViewChanged();
+      }
+      return;
+    case kZoomIn:
+    case kZoomOut:
+    case kZoomActual:
+    case kFitWidth:
+    case kFitPage:
+      return Zoom(command);
+    default:
+      return;
+  }
+}
+
+BOOL ViewerFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && HIWORD(wParam) == 0) {
+    Run(LOWORD(wParam));
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+bool ViewerFrame::ViewKey(UINT vk, bool ctrl, bool shift) {
+  UINT command = 0;
+  if (ctrl) {
+    switch (vk) {
+      case 'Z':
+        command = shift ? kRedo : kUndo;
+        break;
+      case 'Y':
+        command = kRedo;
+        break;
+      case 'S':
+        command = shift ? kSaveAs : kSave;
+        break;
+      case 'O':
+        command = kOpen;
+        break;
+      case 'E':
+        command = kExport;
+        break;
+      case 'C':
+        command = kCopy;
+        break;
+      case 'X':
+        command = kCut;
+        break;
+      case 'V':
+        command = kPaste;
+        break;
+      case 'A':
+        command = kSelectTop;
+        break;
+      case VK_OEM_PLUS:
+        command = kZoomIn;
+        break;
+      case VK_OEM_MINUS:
+        command = kZoomOut;
+        break;
+      case '0':
+        command = kZoomActual;
+        break;
+      default:
+        return false;
+    }
+  } else {
+    switch (vk) {
+      case VK_ESCAPE:
+        command = kToolBase;
+        break;
+      case VK_DELETE:
+        command = kDelete;
+        break;
+      case VK_RETURN:
+        command = kProperties;
+        break;
+      case VK_PRIOR:
+        command = kPreviousPage;
+        break;
+      case VK_NEXT:
+        command = kNextPage;
+        break;
+      default:
+        return false;
+    }
+  }
+  Run(command);
+  return true;
+}
+
+bool ViewerFrame::ViewChar(UINT ch) {
+  if (ch > 0x7F) return false;
+  const std::optional<Tool> tool = ToolOfKey(static_cast<char>(ch));
+  if (!tool.has_value()) return false;
+  Run(kToolBase + static_cast<UINT>(*tool));
+  return true;
+}
+
+}  // namespace uao::viewer

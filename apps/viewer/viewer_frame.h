@@ -1,0 +1,79 @@
+// A viewer window: the tool bar, the page view and the status bar over one page and its
+// annotations, with the commands of the menu keys (open, save, undo, redo, zoom, clipboard).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/viewer/page_view.h"
+#include "apps/viewer/session.h"
+#include "apps/viewer/status_bar.h"
+#include "apps/viewer/tool_bar.h"
+#include "platform/afx/wnd.h"
+
+namespace uao::viewer {
+
+struct FrameOptions {
+  SIZE size{1024, 768};
+  // The zoom in percent; nothing fits the page width.
+  std::optional<int> zoomPercent;
+};
+
+class ViewerFrame : public CWnd, public ViewListener {
+ public:
+  ViewerFrame(std::unique_ptr<Session> session, FrameOptions options);
+  ~ViewerFrame() override;
+
+  BOOL CreateFrame(int x, int y);
+  // The viewer windows open now, in the order they were made.
+  static const std::vector<ViewerFrame*>& Frames();
+
+  Session& CurrentSession() { return *session_; }
+  PageView& View() { return *view_; }
+  const StatusBar& Status() const { return status_; }
+
+  // Saves to the session's annotation file; false after showing why it could not.
+  bool Save();
+  // Asks about unsaved changes; true when the window may close.
+  bool ConfirmClose();
+
+  // ViewListener.
+  void MouseAt(std::optional<POINT> page) override;
+  void ViewChanged() override;
+  bool ViewKey(UINT vk, bool ctrl, bool shift) override;
+  bool ViewChar(UINT ch) override;
+
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnClose();
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnHover(WPARAM wParam, LPARAM lParam);
+  void PostNcDestroy() override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Run(UINT command);
+  void UpdateTitle();
+  void ShowError(const std::string& text);
+  void Undo(bool redo);
+  void DeleteSelected();
+  void Copy();
+  void Paste();
+  void Zoom(UINT command);
+
+  std::unique_ptr<Session> session_;
+  FrameOptions options_;
+  ToolBar toolBar_;
+  std::unique_ptr<PageView> view_;
+  StatusBar status_;
+  std::optional<POINT> mouse_;
+  std::string hint_;
+};
+
+}  // namespace uao::viewer
