@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "annotations/record.h"
+#include "document/annotation_file.h"
 #include "document/doc.h"
 #include "document/list.h"
 #include "document/list_block.h"
@@ -13,42 +13,19 @@
 #include "platform/afx/win_app.h"
 
 using uao::document::Absorbing;
+using uao::document::FileReader;
+using uao::document::FileVersion;
+using uao::document::PrototypeSlot;
 using uao::document::RaisingMemoryException;
-using uao::document::ReadListBlock;
-using uao::document::WriteListBlock;
+using uao::document::ReadDocument;
+using uao::document::StoredPrototypes;
+using uao::document::TailVisitor;
+using uao::document::VersionRow;
+using uao::document::WriteDocument;
 
 namespace {
 
 constexpr int kArchiveBuffer = 4096;
-
-// The versions a file may carry, newest first; storing writes the first.
-struct Version {
-  std::string_view tag;
-  bool storesNotified;
-  // Whether the last prototype record is the masked stamp's rather than the plain stamp's.
-  bool storesMaskedStamp;
-};
-
-constexpr std::array<Version, 3> kVersions = {{
-    {"Rir file version 2003", true, true},
-    {"Rir file version 98", true, false},
-    {"Rir file version 1", false, false},
-}};
-
-// Byte for byte, case and embedded zero bytes included.
-const Version* FindVersion(const CString& tag) {
-  const std::string_view read(static_cast<LPCSTR>(tag), static_cast<size_t>(tag.GetLength()));
-  for (const Version& version : kVersions) {
-    if (version.tag == read) return &version;
-  }
-  return nullptr;
-}
-
-// The prototype records after the flag, in file order.
-std::array<CUAO*, 7> StoredPrototypes(CUAODoc& doc, const Version& version) {
-  CUAO* stamp = version.storesMaskedStamp ? static_cast<CUAO*>(&doc.rirBmpStampWithMask) : &doc.rirBmpStamp;
-  return {&doc.rirLine, &doc.rirMark, &doc.rirSticker, &doc.rirText, &doc.rirStroke, &doc.rirTextStamp, stamp};
-}
 
 // Every prototype, for saving and restoring what a reading may overwrite.
 std::array<CUAO*, 8> AllPrototypes(CUAODoc& doc) {
@@ -56,32 +33,23 @@ std::array<CUAO*, 8> AllPrototypes(CUAODoc& doc) {
           &doc.rirText,     &doc.rirMark};
 }
 
-void WriteDocument(CArchive& ar, CUAODoc& doc) {
-  WriteListBlock(ar, doc.lstRir);
-  const Version& newest = kVersions.front();
-  ar << CString(newest.tag.data(), static_cast<int>(newest.tag.size()));
-  ar << doc.bNotified;
-  for (CUAO* prototype : StoredPrototypes(doc, newest)) prototype->Serialize(ar);
-}
+// The tail goes into the document's own members.
+class DocumentTail : public TailVisitor {
+ public:
+  DocumentTail(CUAODoc& doc, bool* prototypesReached) : m_doc(doc), m_pPrototypesReached(prototypesReached) {}
 
-// prototypesReached, when given, is set once the reading starts to overwrite the prototypes.
-void ReadDocument(CArchive& ar, CUAODoc& doc, bool* prototypesReached = nullptr) {
-  ReadListBlock(ar, doc.lstRir);
-  CString tag;
-  ar >> tag;
-  const Version* version = FindVersion(tag);
-  if (version == nullptr) AfxThrowFileException(CFileException::invalidFile, -1, nullptr);
-  if (version->storesNotified) {
-    ar >> doc.bNotified;
-  } else {
-    doc.bNotified = 1;
+  void Versioned(const VersionRow& row) override { m_prototypes = StoredPrototypes(m_doc, row.version); }
+  void Notified(int bNotified) override { m_doc.bNotified = bNotified; }
+  CUAO& Prototype(size_t index, const PrototypeSlot& /*slot*/) override {
+    if (m_pPrototypesReached != nullptr) *m_pPrototypesReached = true;
+    return *m_prototypes[index];
   }
-  // As the format has always been read: the prototypes' raw fields beyond the end of the
-  // data keep their values, and only a string, count or tag read there fails.
-  const uao::annotations::LenientRecords lenient(ar);
-  if (prototypesReached != nullptr) *prototypesReached = true;
-  for (CUAO* prototype : StoredPrototypes(doc, *version)) prototype->Serialize(ar);
-}
+
+ private:
+  CUAODoc& m_doc;
+  bool* m_pPrototypesReached;
+  std::array<CUAO*, 7> m_prototypes{};
+};
 
 void ShowLoadError() {
   Absorbing([] {
@@ -97,9 +65,10 @@ void ShowLoadError() {
 void CUAODoc::Serialize(CArchive& ar) {
   RaisingMemoryException([&] {
     if (ar.IsStoring()) {
-      WriteDocument(ar, *this);
+      WriteDocument(ar, *this, FileVersion::k2003);
     } else {
-      ReadDocument(ar, *this);
+      FileReader reader(ar);
+      ReadDocument(reader, *this);
     }
   });
 }
@@ -118,7 +87,8 @@ void CUAODoc::Load(CFile& file) {
   bool prototypesReached = false;
   const bool loaded = prototypesSaved && Absorbing([&] {
                         CArchive ar(&file, CArchive::load, kArchiveBuffer);
-                        ReadDocument(ar, *this, &prototypesReached);
+                        FileReader reader(ar);
+                        ReadDocument(reader, *this, &prototypesReached);
                         ar.Close();
                       });
   if (loaded) {
@@ -142,6 +112,26 @@ void CUAODoc::Load(CFile& file) {
 }
 
 void CUAODoc::FileToList(const char* fileName, CObList& list) { uao::document::ReadListFile(fileName, list, nullptr); }
+
+namespace uao::document {
+
+std::array<CUAO*, 7> StoredPrototypes(CUAODoc& doc, FileVersion version) {
+  CUAO* stamp = version == FileVersion::k2003 ? static_cast<CUAO*>(&doc.rirBmpStampWithMask) : &doc.rirBmpStamp;
+  return {&doc.rirLine, &doc.rirMark, &doc.rirSticker, &doc.rirText, &doc.rirStroke, &doc.rirTextStamp, stamp};
+}
+
+const VersionRow& ReadDocument(FileReader& reader, CUAODoc& doc, bool* prototypesReached) {
+  ReadListBlock(reader, doc.lstRir);
+  DocumentTail tail(doc, prototypesReached);
+  return reader.ReadTail(tail);
+}
+
+void WriteDocument(CArchive& ar, CUAODoc& doc, FileVersion version) {
+  const std::array<CUAO*, 7> prototypes = StoredPrototypes(doc, version);
+  WriteAnnotationFile(ar, doc.lstRir, doc.bNotified, prototypes, version);
+}
+
+}  // namespace uao::document
 
 int CUAODoc::Find(const char* fileName, const char* text, int bMatchCase) {
   // The file's annotations live in a list of their own and go with it; the document is not

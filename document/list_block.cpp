@@ -2,96 +2,34 @@
 
 #include <cstring>
 #include <memory>
-#include <string_view>
-#include <vector>
 
 #include "annotations/base.h"
+#include "document/annotation_file.h"
 #include "platform/afx/file.h"
 
 namespace uao::document {
 
 namespace {
 
-constexpr WORD kNewClassTag = 0xFFFF;
-constexpr WORD kClassTag = 0x8000;
-constexpr WORD kBigTag = 0x7FFF;
-constexpr DWORD kBigClassTag = 0x80000000u;
-// Longer than every name of the annotation family.
-constexpr WORD kMaxClassName = 64;
-// The highest index the format can carry beside the class bit.
-constexpr size_t kMaxIndex = 0x3FFFFFFEu;
-
-// Reads the entries of one list block. Class tags are checked against the annotation family
-// by name and schema before anything is looked up or made, so a class outside it is a bad
-// class whatever else the process has registered. Classes and objects share one index
-// counter, as the archive's own writing numbers them.
-class EntryReader {
+// Appends each entry at the tail of the list as soon as its record is complete.
+class Appending : public ListVisitor {
  public:
-  explicit EntryReader(CArchive& ar) : m_ar(ar) {}
+  explicit Appending(CObList& list) : m_list(list) {}
 
-  // A new annotation that has read its record; the caller owns it.
-  CObject* ReadEntry() {
-    const Entry entry = ReadClassTag();
-    std::unique_ptr<CObject> object;
-    RaisingMemoryException([&] { object.reset(entry.classRef->CreateObject()); });
-    if (object == nullptr) AfxThrowMemoryException();
-    Number(Entry{nullptr, nullptr});
-    m_ar.SetObjectSchema(entry.family->schema);
-    object->Serialize(m_ar);
-    return object.release();
+  CUAO& Target(const CRuntimeClass& classRef) override {
+    m_pending.reset(NewAnnotation(classRef));
+    if (m_pending == nullptr) AfxThrowMemoryException();
+    return *m_pending;
+  }
+  void Complete(uint64_t /*index*/, CUAO& /*annotation*/) override {
+    RaisingMemoryException([&] { m_list.AddTail(m_pending.get()); });
+    // The list owns it now.
+    static_cast<void>(m_pending.release());
   }
 
  private:
-  struct Entry {
-    const annotations::FamilyEntry* family;
-    const CRuntimeClass* classRef;
-  };
-
-  [[noreturn]] void Fail(int cause) const { AfxThrowArchiveException(cause, m_ar.m_strFileName); }
-
-  Entry ReadClassTag() {
-    WORD tag = 0;
-    m_ar >> tag;
-    if (tag == kNewClassTag) return ReadNewClass();
-    DWORD full = tag;
-    if (tag == kBigTag) {
-      m_ar >> full;
-    } else if ((tag & kClassTag) != 0) {
-      full = kBigClassTag | (tag & ~kClassTag);
-    }
-    // Every entry is an annotation of its own: neither the null object nor one read before.
-    if ((full & kBigClassTag) == 0) Fail(CArchiveException::badClass);
-    const DWORD index = full & ~kBigClassTag;
-    if (index >= m_numbered.size() || m_numbered[index].family == nullptr) Fail(CArchiveException::badIndex);
-    return m_numbered[index];
-  }
-
-  Entry ReadNewClass() {
-    WORD schema = 0;
-    WORD length = 0;
-    m_ar >> schema >> length;
-    if (length > kMaxClassName) Fail(CArchiveException::badClass);
-    char name[kMaxClassName + 1] = {};
-    if (m_ar.Read(name, length) < length) Fail(CArchiveException::endOfFile);
-    const annotations::FamilyEntry* family = annotations::FindFamily(std::string_view(name, length));
-    if (family == nullptr) Fail(CArchiveException::badClass);
-    if (family->schema != schema) Fail(CArchiveException::badSchema);
-    const CRuntimeClass* classRef = CRuntimeClass::FromName(name);
-    if (classRef == nullptr || classRef->m_pfnCreateObject == nullptr) Fail(CArchiveException::badClass);
-    const Entry entry{family, classRef};
-    Number(entry);
-    return entry;
-  }
-
-  // Gives the next index to a class, or to an object (an entry of nulls).
-  void Number(const Entry& entry) {
-    if (m_numbered.size() >= kMaxIndex) Fail(CArchiveException::badIndex);
-    RaisingMemoryException([&] { m_numbered.push_back(entry); });
-  }
-
-  CArchive& m_ar;
-  // Index 0 is the null object; classes carry their entry, objects one of nulls.
-  std::vector<Entry> m_numbered{Entry{nullptr, nullptr}};
+  CObList& m_list;
+  std::unique_ptr<CUAO> m_pending;
 };
 
 // A caller's block read as a memory file; the block goes back to the caller on every path.
@@ -141,13 +79,13 @@ void WriteListBlock(CArchive& ar, const CObList& list) {
 }
 
 void ReadListBlock(CArchive& ar, CObList& list) {
-  EntryReader reader(ar);
-  for (DWORD_PTR count = ar.ReadCount(); count > 0; --count) {
-    std::unique_ptr<CObject> entry(reader.ReadEntry());
-    RaisingMemoryException([&] { list.AddTail(entry.get()); });
-    // The list owns it now.
-    static_cast<void>(entry.release());
-  }
+  FileReader reader(ar);
+  ReadListBlock(reader, list);
+}
+
+void ReadListBlock(FileReader& reader, CObList& list) {
+  Appending appending(list);
+  reader.ReadList(appending);
 }
 
 BOOL ReadListFile(const char* fileName, CObList& list, CFileException* error) {

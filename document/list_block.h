@@ -10,6 +10,8 @@
 
 namespace uao::document {
 
+class FileReader;
+
 // Writes the list with the archive's class tags and back-references to classes.
 void WriteListBlock(CArchive& ar, const CObList& list);
 
@@ -19,6 +21,8 @@ void WriteListBlock(CArchive& ar, const CObList& list);
 // null entry or a reference to an object read before, and badSchema for a family class with
 // another schema.
 void ReadListBlock(CArchive& ar, CObList& list);
+// The same through a reader that goes on to read more (the tail of a file).
+void ReadListBlock(FileReader& reader, CObList& list);
 
 // Runs `work` and turns exhausted memory into the class library's memory exception.
 template <typename Work>

@@ -13,18 +13,12 @@ namespace uao {
 namespace {
 
 using page::MakeError;
+using page::Unnamed;
 
 constexpr double kMetresPerInch = 0.0254;
 constexpr COLORREF kWhite = 0x00FFFFFF;
 // What errors call a page that was not read from a file.
 constexpr const char* kUnnamed = "page";
-
-// The codecs name the file in their reasons; the error names it once, as its subject.
-std::string Problem(const std::string& name, const std::string& why, std::string_view fallback) {
-  std::string_view problem = why;
-  if (const std::string prefix = name + ": "; problem.starts_with(prefix)) problem.remove_prefix(prefix.size());
-  return std::string(problem.empty() ? fallback : problem);
-}
 
 ErrorCode ReadingCode(std::string_view problem) {
   if (problem.starts_with("cannot open") || problem.starts_with("cannot read")) return ErrorCode::kCannotRead;
@@ -34,7 +28,7 @@ ErrorCode ReadingCode(std::string_view problem) {
 
 Result<PageImage> Adopt(HGLOBAL block, const std::string& name, const std::string& why) {
   if (block == nullptr) {
-    std::string problem = Problem(name, why, "cannot read the page image");
+    std::string problem = Unnamed(name, why, "cannot read the page image");
     const ErrorCode code = ReadingCode(problem);
     return MakeError(code, name, std::move(problem));
   }
@@ -95,7 +89,7 @@ Status PageImage::Write(const std::string& path, ImageFormat format, int jpegQua
   if (IsEmpty()) return MakeError(ErrorCode::kInvalidArgument, path, "the page is empty");
   std::string why;
   if (!codecs::WriteImageFile(image_->GetHandle(), format, path.c_str(), &why, jpegQuality)) {
-    return MakeError(ErrorCode::kCannotWrite, path, Problem(path, why, "cannot write the picture"));
+    return MakeError(ErrorCode::kCannotWrite, path, Unnamed(path, why, "cannot write the picture"));
   }
   return {};
 }

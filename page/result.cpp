@@ -23,5 +23,11 @@ Error MakeError(ErrorCode code, std::string subject, std::string problem) {
   return error;
 }
 
+std::string Unnamed(const std::string& name, const std::string& why, std::string_view fallback) {
+  std::string_view problem = why;
+  if (const std::string prefix = name + ": "; problem.starts_with(prefix)) problem.remove_prefix(prefix.size());
+  return std::string(problem.empty() ? fallback : problem);
+}
+
 }  // namespace page
 }  // namespace uao

@@ -140,6 +140,10 @@ bool WriteImage(HGLOBAL dib, ImageFormat format, std::vector<uint8_t>* out, std:
 bool WriteImageFile(HGLOBAL dib, ImageFormat format, const char* path, std::string* why, int jpegQuality) {
   std::vector<uint8_t> bytes;
   if (!WriteImage(dib, format, &bytes, why, jpegQuality)) return false;
+  return WriteFileReplacing(path, bytes, why);
+}
+
+bool WriteFileReplacing(const char* path, const std::vector<uint8_t>& bytes, std::string* why) {
   std::string name = path != nullptr ? path : "";
   std::string temp = name + ".XXXXXX";
   int fd = -1;
@@ -147,7 +151,7 @@ bool WriteImageFile(HGLOBAL dib, ImageFormat format, const char* path, std::stri
     if (name.empty()) Fail("no file name");
     fd = ::mkstemp(temp.data());
     if (fd < 0) Fail(name + ": cannot create a temporary file: " + std::strerror(errno));
-    // mkstemp makes the file private; the picture gets the permissions of any new file.
+    // mkstemp makes the file private; the output gets the permissions of any new file.
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
@@ -163,6 +167,17 @@ bool WriteImageFile(HGLOBAL dib, ImageFormat format, const char* path, std::stri
     if (why != nullptr) *why = e.what();
     return false;
   }
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const char* path, std::string* why) {
+  try {
+    return ReadFile(path);
+  } catch (const CodecError& e) {
+    if (why != nullptr) *why = e.what();
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) *why = std::string(path) + ": out of memory";
+  }
+  return std::nullopt;
 }
 
 int32_t PelsPerMeterFromInch(double dpi) { return static_cast<int32_t>(std::lround(dpi * 10000.0 / 254.0)); }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,10 @@ bool WriteImage(HGLOBAL dib, ImageFormat format, std::vector<uint8_t>* out, std:
 // existing file untouched.
 bool WriteImageFile(HGLOBAL dib, ImageFormat format, const char* path, std::string* why = nullptr,
                     int jpegQuality = 90);
+
+// Any bytes written the same way: a temporary file beside `path`, on disk, renamed over it.
+bool WriteFileReplacing(const char* path, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
+// A whole file of at most 2 GiB, or nothing with the reason (naming the file) in `why`.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const char* path, std::string* why = nullptr);
 
 }  // namespace uao::codecs

@@ -17,6 +17,7 @@
 #include "page/annotation_list.h"
 #include "page/burn.h"
 #include "page/dib_block.h"
+#include "page/document_io.h"
 #include "page/page_image.h"
 #include "page/render.h"
 #include "page/result.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "document/annotation_file.h"
 #include "page/result.h"
 
 namespace uao::rir {
@@ -23,7 +24,7 @@ class Error : public std::runtime_error {
 };
 
 [[noreturn]] void Fail(std::string_view subject, std::string_view problem);
-// The library's error, in the same one line; exhausted memory is reported as for every command.
+// The library's error, in the same one line.
 [[noreturn]] void Fail(const uao::Error& error);
 
 // The value of a library call, or its error raised.
@@ -33,11 +34,7 @@ T Take(uao::Result<T>&& result) {
   return std::move(result).Value();
 }
 
-// A malformed file: "<file>: byte <offset>: expected <expected>, got <got>".
-[[noreturn]] void FailAt(std::string_view file, uint64_t offset, std::string_view expected, std::string_view got);
-
-// Bytes from a file shown in a message: printable ASCII as it is, everything else as \xNN,
-// cut after `limit` bytes.
-std::string Quote(std::string_view bytes, size_t limit = 40);
+// Bytes from a file shown in a message, as the file reader shows them.
+using document::Quote;
 
 }  // namespace uao::rir

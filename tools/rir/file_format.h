@@ -1,12 +1,11 @@
 // The annotation file as rir reads and writes it: the list block, the version tag, the
 // notification flag and the prototype records of each version.
 //
-// rir reads a file step by step, so that a malformed file is reported with the byte offset
-// of the element that could not be read and what was found there. It writes the newest
-// version by default and the two older ones for exchange with older hosts.
+// The library's reader reads it, so that a malformed file is reported with the byte offset of
+// the element that could not be read and what was found there. rir writes the newest version
+// by default and the two older ones for exchange with older hosts.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,30 +13,21 @@
 #include <vector>
 
 #include "annotations/base.h"
+#include "document/annotation_file.h"
 #include "platform/win/types.h"
 
 namespace uao::rir {
 
-enum class FileVersion { k2003, k98, k1 };
+using document::FileVersion;
+using document::FindVersionByTag;
+using document::kSniffBytes;
+using document::LooksLikeAnnotationFile;
+using document::PrototypeSlot;
+using document::Version;
+using document::VersionRow;
 
-struct PrototypeSlot {
-  std::string_view member;  // the document's member, "rirLine"
-  std::string_view className;
-};
-
-struct VersionRow {
-  FileVersion version;
-  std::string_view tag;
-  std::string_view option;  // as --version takes it
-  bool hasFlag;
-  std::array<PrototypeSlot, 7> prototypes;  // in file order
-};
-
-const VersionRow& Version(FileVersion version);
-// The row of an exact version tag, or null.
-const VersionRow* FindVersionByTag(std::string_view tag);
 // The row of a --version value ("2003", "98", "1"), or null.
-const VersionRow* FindVersionByOption(std::string_view option);
+inline const VersionRow* FindVersionByOption(std::string_view option) { return document::FindVersionByName(option); }
 
 struct AnnotationFile {
   FileVersion version = FileVersion::k2003;
@@ -69,12 +59,6 @@ class ListVisitor {
 // Reads the list block only, as a search of the file does, entry by entry; a failure is raised
 // after the entries before it were completed.
 void ScanListBlock(std::span<const BYTE> bytes, std::string_view name, ListVisitor& visitor);
-
-// True when the first bytes are those of an annotation file: a count, then the class tag of an
-// annotation class or, for an empty list, a version tag.
-bool LooksLikeAnnotationFile(std::span<const BYTE> firstBytes);
-// How many first bytes LooksLikeAnnotationFile needs at most.
-inline constexpr size_t kSniffBytes = 40;
 
 // The file's bytes; `name` names the output in errors.
 std::vector<BYTE> WriteAnnotationFile(const AnnotationFile& file, std::string_view name);
