@@ -141,6 +141,9 @@ class FileReader {
   // Records the failure (when describing) of the element at `at`; the caller then rethrows.
   void Note(ReadFault::Kind kind, uint64_t at, std::string expected, std::string found);
   void NoteOutOfMemory();
+  // Runs `work`; exhausted memory is noted and raised as CMemoryException.
+  template <typename Work>
+  auto NotingMemory(Work&& work) -> decltype(work());
 
   void ReadEntry(uint64_t index, ListVisitor& visitor);
   Entry ReadClassTag();

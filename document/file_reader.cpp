@@ -145,6 +145,19 @@ void FileReader::CheckReadable() const {
   if (ar_ == nullptr) AfxThrowArchiveException(CArchiveException::generic);
 }
 
+template <typename Work>
+auto FileReader::NotingMemory(Work&& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const CMemoryException&) {
+    NoteOutOfMemory();
+    throw;
+  } catch (const std::bad_alloc&) {
+    NoteOutOfMemory();
+    AfxThrowMemoryException();
+  }
+}
+
 void FileReader::ReadList(ListVisitor& visitor) {
   CheckReadable();
   const uint64_t at = Offset();
@@ -170,7 +183,7 @@ void FileReader::ReadEntry(uint64_t index, ListVisitor& visitor) {
   uint64_t at = Offset();
   Entry entry{};
   try {
-    entry = ReadClassTag();
+    entry = NotingMemory([&] { return ReadClassTag(); });
   } catch (const CArchiveException&) {
     // Messages are made only on failure: a search reads many entries.
     if (Describing()) {
@@ -178,21 +191,12 @@ void FileReader::ReadEntry(uint64_t index, ListVisitor& visitor) {
            DescribeTag(memory_->data, at));
     }
     throw;
-  } catch (const CMemoryException&) {
-    NoteOutOfMemory();
-    throw;
   }
-  CUAO* annotation = nullptr;
-  try {
-    annotation = &visitor.Target(*entry.classRef);
+  CUAO* annotation = NotingMemory([&] {
+    CUAO* target = &visitor.Target(*entry.classRef);
     Number(Entry{nullptr, nullptr});
-  } catch (const CMemoryException&) {
-    NoteOutOfMemory();
-    throw;
-  } catch (const std::bad_alloc&) {
-    NoteOutOfMemory();
-    AfxThrowMemoryException();
-  }
+    return target;
+  });
   ar_->SetObjectSchema(entry.family->schema);
   at = Offset();
   ReadRecord(*annotation, at, [&] {
@@ -252,7 +256,7 @@ void FileReader::Number(const Entry& entry) {
 template <typename Expected>
 void FileReader::ReadRecord(CUAO& annotation, uint64_t at, const Expected& expected) {
   try {
-    annotation.Serialize(*ar_);
+    NotingMemory([&] { annotation.Serialize(*ar_); });
   } catch (const CArchiveException& e) {
     if (Describing()) {
       if (e.m_cause == CArchiveException::endOfFile) {
@@ -272,12 +276,6 @@ void FileReader::ReadRecord(CUAO& annotation, uint64_t at, const Expected& expec
   } catch (const CFileException& e) {
     Note(ReadFault::Kind::kMalformed, at, expected(), e.what());
     throw;
-  } catch (const CMemoryException&) {
-    NoteOutOfMemory();
-    throw;
-  } catch (const std::bad_alloc&) {
-    NoteOutOfMemory();
-    AfxThrowMemoryException();
   }
 }
 
@@ -286,17 +284,11 @@ const VersionRow& FileReader::ReadTail(TailVisitor& visitor) {
   uint64_t at = Offset();
   CString tag;
   try {
-    *ar_ >> tag;
+    NotingMemory([&] { *ar_ >> tag; });
   } catch (const CArchiveException& e) {
     Note(ReadFault::Kind::kMalformed, at, std::string(kExpectedTag),
          e.m_cause == CArchiveException::endOfFile ? "the end of the data" : e.what());
     throw;
-  } catch (const CMemoryException&) {
-    NoteOutOfMemory();
-    throw;
-  } catch (const std::bad_alloc&) {
-    NoteOutOfMemory();
-    AfxThrowMemoryException();
   }
   const std::string_view read(static_cast<LPCSTR>(tag), static_cast<size_t>(tag.GetLength()));
   const VersionRow* row = FindVersionByTag(read);
@@ -321,16 +313,7 @@ const VersionRow& FileReader::ReadTail(TailVisitor& visitor) {
   for (size_t i = 0; i < row->prototypes.size(); ++i) {
     const PrototypeSlot& slot = row->prototypes[i];
     at = Offset();
-    CUAO* prototype = nullptr;
-    try {
-      prototype = &visitor.Prototype(i, slot);
-    } catch (const CMemoryException&) {
-      NoteOutOfMemory();
-      throw;
-    } catch (const std::bad_alloc&) {
-      NoteOutOfMemory();
-      AfxThrowMemoryException();
-    }
+    CUAO* prototype = NotingMemory([&] { return &visitor.Prototype(i, slot); });
     ReadRecord(*prototype, at, [&] { return "a complete " + std::string(slot.member) + " prototype record"; });
   }
   return *row;

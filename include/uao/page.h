@@ -3,6 +3,8 @@
 //   uao::PageImage        a page image read from and written to PNG, JPEG, TIFF or BMP
 //   uao::RenderPage       the page with a document's annotations over it, as a viewer shows it
 //   uao::BurnPage         the annotations burned into the page through their masks
+//   uao::OpenDocument     an annotation file read into a new document (ReadDocument from memory)
+//   uao::SaveDocument     a document written in any of the three versions, all or nothing
 //   uao::Result, Error    what a fallible call gives back: its value, or what was wrong and where
 //
 // Ownership: a PageImage owns its pixels; a CUAODoc owns its annotations. The functions lend

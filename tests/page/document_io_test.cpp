@@ -1,7 +1,6 @@
 // Annotation files opened and saved through the page API: the error value of a broken file
 // says what, where and under which version tag; saving writes every version, all or nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,11 +8,14 @@
 #include "annotations/mark.h"
 #include "annotations/sticker.h"
 #include "page/document_io.h"
+#include "tests/page/temp_folder.h"
 #include "tests/support/bytes.h"
 #include "tests/support/store.h"
 
 namespace uao {
 namespace {
+
+using testing::TempFolder;
 
 using testing::ArString;
 using testing::Bytes;
@@ -85,21 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "byte 86: expected a complete rirSticker prototype record, got too few bytes (the file ends at "
                    "byte 114)"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "uao_doc_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -2,16 +2,18 @@
 // wrong with a file they cannot read.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "annotations/base.h"
 #include "page/page_image.h"
+#include "tests/page/temp_folder.h"
 
 namespace uao {
 namespace {
+
+using testing::TempFolder;
 
 struct KeptCase {
   const char* name;
@@ -57,21 +59,6 @@ TEST(PageImage, WithoutAStoredResolutionTakesTheHostsPageResolution) {
   const PageImage page = PageImage::Blank(4, 4, 24).Value();
   EXPECT_EQ(page.Dpi(), CUAO::iResolution);
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "uao_page_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(PageImage, ReadingErrorsNameTheFileAndWhatIsWrong) {
   TempFolder dir;
