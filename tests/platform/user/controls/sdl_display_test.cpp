@@ -3,9 +3,7 @@
 #include "platform/display/sdl_driver.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,10 +15,12 @@
 #include "platform/user/paint.h"
 #include "platform/user/screen.h"
 #include "platform/user/window.h"
+#include "tests/support/screenshot_golden.h"
 
 namespace {
 
 using uao::display::SdlDriver;
+using uao::testing::Rgb;
 using uao::user::DialogItem;
 using uao::user::DialogTemplate;
 
@@ -106,54 +106,9 @@ POINT ItemCentre(HWND dlg, int id) {
   return POINT{(item.left + item.right) / 2 - window.left, (item.top + item.bottom) / 2 - window.top};
 }
 
-std::vector<uint8_t> Rgb(const uao::gdi::Surface& s) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(s.Width()) * s.Height() * 3);
-  for (int y = 0; y < s.Height(); ++y) {
-    for (int x = 0; x < s.Width(); ++x) {
-      const COLORREF c = s.PixelToColor(s.GetPixel(x, y));
-      bytes.insert(bytes.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
-    }
-  }
-  return bytes;
-}
-
-// The screenshot against a committed PNG; UAO_UPDATE_GOLDEN=1 writes the PNG instead.
 testing::AssertionResult MatchesGolden(const uao::gdi::Surface& shot, const std::string& name) {
-  const std::filesystem::path golden =
-      std::filesystem::path(UAO_SOURCE_DIR) / "tests/platform/user/controls/golden" / (name + ".png");
-  std::vector<uint8_t> actual = Rgb(shot);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(shot.Width());
-  image.height = static_cast<png_uint_32>(shot.Height());
-  image.format = PNG_FORMAT_RGB;
-  const char* update = std::getenv("UAO_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::filesystem::create_directories(golden.parent_path());
-    if (png_image_write_to_file(&image, golden.c_str(), 0, actual.data(), 0, nullptr) == 0) {
-      return testing::AssertionFailure() << "cannot write " << golden;
-    }
-    return testing::AssertionSuccess();
-  }
-  png_image expected{};
-  expected.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&expected, golden.c_str()) == 0) {
-    return testing::AssertionFailure() << "no golden picture " << golden << " (UAO_UPDATE_GOLDEN=1 makes it)";
-  }
-  expected.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(expected));
-  png_image_finish_read(&expected, nullptr, bytes.data(), 0, nullptr);
-  if (expected.width != image.width || expected.height != image.height) {
-    return testing::AssertionFailure() << "size " << image.width << "x" << image.height << ", golden " << expected.width
-                                       << "x" << expected.height;
-  }
-  if (bytes != actual) {
-    const std::filesystem::path out = std::filesystem::current_path() / (name + ".actual.png");
-    png_image_write_to_file(&image, out.c_str(), 0, actual.data(), 0, nullptr);
-    return testing::AssertionFailure() << "pixels differ from " << golden << "; the screenshot is in " << out;
-  }
-  return testing::AssertionSuccess();
+  return uao::testing::MatchesScreenshot(
+      shot, std::filesystem::path(UAO_SOURCE_DIR) / "tests/platform/user/controls/golden" / (name + ".png"));
 }
 
 TEST(SdlDisplayTest, ADialogOnScreenTakesAClickAndTypingAndShowsThem) {
