@@ -36,8 +36,7 @@ class ArchiveIndex {
     if (runCount_ > 0 && !Above(key)) {
       const Slot* begin = run_;
       const Slot* end = run_ + runCount_;
-      const Slot* at =
-          std::lower_bound(begin, end, key, [](const Slot& s, const void* k) { return Before(s.key, k); });
+      const Slot* at = std::lower_bound(begin, end, key, [](const Slot& s, const void* k) { return Before(s.key, k); });
       if (at != end && at->key == key) return at->index;
     }
     return spread_.empty() ? 0 : FindSpread(key);
