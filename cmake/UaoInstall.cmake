@@ -1,6 +1,13 @@
 # Install rules: public headers under include/uao/ mirroring the source folders, the shared
-# and static libuao, the default string file, a CMake package (uao::uao, uao::uao_static)
-# and uao.pc for pkg-config.
+# and static libuao, the shared libuao_display_sdl, the default string file, a CMake package
+# (uao::uao, uao::uao_static, and the component display_sdl with uao::display_sdl) and
+# uao.pc and uao-display-sdl.pc for pkg-config.
+#
+# Programs linked through pkg-config find the libraries without LD_LIBRARY_PATH: the .pc files
+# add the library folder as a run path. A system install into a folder the dynamic linker
+# searches (a prefix of /usr, or a folder listed in /etc/ld.so.conf.d followed by ldconfig)
+# needs none and configures with -DUAO_PKGCONFIG_RPATH=OFF.
+option(UAO_PKGCONFIG_RPATH "Add the library folder as a run path to the Libs of the pkg-config files" ON)
 
 include(CMakePackageConfigHelpers)
 
@@ -20,6 +27,11 @@ install(FILES include/uao/uao.h include/uao/page.h DESTINATION ${CMAKE_INSTALL_I
 install(TARGETS uao uao_static EXPORT uaoTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(TARGET uao_display_sdl_shared)
+  install(TARGETS uao_display_sdl_shared EXPORT uaoDisplaySdlTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(EXPORT uaoDisplaySdlTargets NAMESPACE uao:: DESTINATION ${UAO_INSTALL_CMAKEDIR})
+endif()
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/resources/strings.ini)
   install(FILES resources/strings.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/uao)
@@ -92,5 +104,14 @@ install(FILES ${PROJECT_BINARY_DIR}/uaoConfig.cmake ${PROJECT_BINARY_DIR}/uaoCon
 # (cmake --install --prefix) after configuring.
 file(RELATIVE_PATH UAO_PC_TO_PREFIX /${UAO_INSTALL_PKGCONFIGDIR} /)
 string(REGEX REPLACE "/$" "" UAO_PC_TO_PREFIX "${UAO_PC_TO_PREFIX}")
+if(UAO_PKGCONFIG_RPATH)
+  set(UAO_PC_RPATH "-Wl,-rpath,\${libdir} ")
+else()
+  set(UAO_PC_RPATH "")
+endif()
 configure_file(cmake/uao.pc.in ${PROJECT_BINARY_DIR}/uao.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/uao.pc DESTINATION ${UAO_INSTALL_PKGCONFIGDIR})
+if(TARGET uao_display_sdl_shared)
+  configure_file(cmake/uao-display-sdl.pc.in ${PROJECT_BINARY_DIR}/uao-display-sdl.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/uao-display-sdl.pc DESTINATION ${UAO_INSTALL_PKGCONFIGDIR})
+endif()

@@ -1,6 +1,8 @@
 # Every layer compiles once into an object library. A static library of the same
 # objects lets tests and later layers link only what they stand on, and the
-# installed libuao (shared and static) is assembled from all layers' objects.
+# installed libuao (shared and static) is assembled from the layers' objects. A layer that
+# brings in what a headless host must not need (SDL2) names an installed library of its own
+# with LIBRARY: its objects go there instead, and that library links libuao.
 
 function(uao_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -9,10 +11,10 @@ function(uao_warnings target)
   endif()
 endfunction()
 
-# uao_layer(NAME SOURCES a.cpp ... [DEPENDS uao_x ...] [LIBRARIES ext ...])
+# uao_layer(NAME SOURCES a.cpp ... [DEPENDS uao_x ...] [LIBRARIES ext ...] [LIBRARY lib])
 # defines uao_NAME (static) over the objects of uao_NAME_objects.
 function(uao_layer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;DEPENDS;LIBRARIES" ${ARGN})
   set(obj uao_${name}_objects)
   add_library(${obj} OBJECT ${ARG_SOURCES})
   target_include_directories(${obj} PUBLIC
@@ -27,21 +29,34 @@ function(uao_layer name)
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated>)
   target_link_libraries(uao_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBRARIES})
 
-  set_property(GLOBAL APPEND PROPERTY UAO_LAYER_OBJECTS ${obj})
-  set_property(GLOBAL APPEND PROPERTY UAO_LAYER_LIBRARIES ${ARG_LIBRARIES})
+  if(ARG_LIBRARY)
+    set_property(GLOBAL APPEND PROPERTY UAO_SEPARATE_LIBRARIES ${ARG_LIBRARY})
+    set_property(GLOBAL APPEND PROPERTY UAO_${ARG_LIBRARY}_OBJECTS ${obj})
+    set_property(GLOBAL APPEND PROPERTY UAO_${ARG_LIBRARY}_LIBRARIES ${ARG_LIBRARIES})
+  else()
+    set_property(GLOBAL APPEND PROPERTY UAO_LAYER_OBJECTS ${obj})
+    set_property(GLOBAL APPEND PROPERTY UAO_LAYER_LIBRARIES ${ARG_LIBRARIES})
+  endif()
 endfunction()
 
-# The installed library: every layer's objects in one shared and one static library.
-function(uao_assemble_library)
-  get_property(objects GLOBAL PROPERTY UAO_LAYER_OBJECTS)
-  get_property(libraries GLOBAL PROPERTY UAO_LAYER_LIBRARIES)
-  if(libraries)
-    list(REMOVE_DUPLICATES libraries)
-  endif()
+function(uao_objects_of property out)
+  get_property(objects GLOBAL PROPERTY ${property})
   set(sources "")
   foreach(obj IN LISTS objects)
     list(APPEND sources $<TARGET_OBJECTS:${obj}>)
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The installed libraries: libuao (shared and static) from every layer's objects but those of
+# the separate libraries, and one shared library for each of those (uao::display_sdl for the
+# layer display_sdl), linking libuao. Installed libraries find each other beside themselves.
+function(uao_assemble_library)
+  uao_objects_of(UAO_LAYER_OBJECTS sources)
+  get_property(libraries GLOBAL PROPERTY UAO_LAYER_LIBRARIES)
+  if(libraries)
+    list(REMOVE_DUPLICATES libraries)
+  endif()
 
   add_library(uao SHARED ${sources})
   add_library(uao_static STATIC ${sources})
@@ -59,6 +74,25 @@ function(uao_assemble_library)
   endforeach()
   add_library(uao::uao ALIAS uao)
   add_library(uao::uao_static ALIAS uao_static)
+
+  get_property(separate GLOBAL PROPERTY UAO_SEPARATE_LIBRARIES)
+  if(separate)
+    list(REMOVE_DUPLICATES separate)
+  endif()
+  foreach(name IN LISTS separate)
+    uao_objects_of(UAO_${name}_OBJECTS objects)
+    get_property(external GLOBAL PROPERTY UAO_${name}_LIBRARIES)
+    # uao_<name> is the layer's static library; the installed one is uao_<name>_shared.
+    set(target uao_${name}_shared)
+    add_library(${target} SHARED ${objects})
+    set_target_properties(${target} PROPERTIES
+      OUTPUT_NAME uao_${name} EXPORT_NAME ${name}
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+      INSTALL_RPATH "$ORIGIN")
+    # The separate layers' public headers include their libraries' headers (SDL.h).
+    target_link_libraries(${target} PUBLIC uao ${external})
+    add_library(uao::${name} ALIAS ${target})
+  endforeach()
 endfunction()
 
 # uao_test(NAME SOURCES a_test.cpp ... DEPENDS uao_x ...): one GoogleTest program,

@@ -4,4 +4,5 @@ uao_layer(display_sdl
   SOURCES
     sdl_driver.cpp
   DEPENDS uao_user uao_gdi
-  LIBRARIES SDL2::SDL2)
+  LIBRARIES SDL2::SDL2
+  LIBRARY display_sdl)
