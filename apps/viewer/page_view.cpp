@@ -6,10 +6,12 @@
 #include "annotations/arrow_head.h"
 #include "annotations/line.h"
 #include "annotations/mark.h"
+#include "annotations/text.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_object.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/input.h"
+#include "trackers/rect_tracker.h"
 
 namespace uao::viewer {
 namespace {
@@ -71,6 +73,9 @@ ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_SETCURSOR()
 ON_WM_MBUTTONDOWN()
 ON_WM_MBUTTONUP()
 ON_WM_MOUSEMOVE()
@@ -93,6 +98,8 @@ BOOL PageView::Create(CWnd* parent, UINT id) {
 
 void PageView::MappingChanged() {
   session_.page.raster.SetZoom(mapping_.Num(), mapping_.Den());
+  // The tracker is in device pixels: it is made anew for the new mapping.
+  if (CUAO* selected = session_.Selected()) Select(selected);
   Invalidate(FALSE);
   listener_.ViewChanged();
 }
@@ -154,7 +161,7 @@ void PageView::OnPaint() {
   if (update.right <= update.left || update.bottom <= update.top) return;
   PaintPage(dc, update);
   PaintAnnotations(dc, update);
-  PaintSelection(dc);
+  if (CUAORectTracker* tracker = session_.doc.pRirTracker) tracker->Draw(&dc);
 }
 
 void PageView::PaintPage(CDC& dc, const RECT& update) {
@@ -190,21 +197,180 @@ void PageView::PaintAnnotations(CDC& dc, const RECT& update) {
   dc.RestoreDC(-1);
 }
 
-void PageView::PaintSelection(CDC& dc) {
-  const auto outline = [&](const CRect& r) {
-    CPen pen;
-    pen.CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-    CPen* old = dc.SelectObject(&pen);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(&r);
-    dc.SelectObject(old);
-  };
-  if (bandFrom_.has_value()) outline(Normalized(band_));
-  if (CUAO* selected = session_.Selected()) {
-    CRect r = Normalized(mapping_.PageToClient(Normalized(selected->rcPos)));
-    r.InflateRect(2, 2);
-    outline(r);
+RECT PageView::ToPage(const RECT& device) {
+  CClientDC dc(this);
+  Prepare(dc);
+  RECT page = device;
+  dc.DPtoLP(&page);
+  return page;
+}
+
+void PageView::Select(CUAO* annotation) {
+  CUAODoc& doc = session_.doc;
+  if (edited_ != nullptr) {
+    // A new text left empty goes when its editing ends.
+    EndEditing();
+    if (annotation != nullptr && !PlaceOf(doc.lstRir, annotation).has_value()) annotation = nullptr;
   }
+  if (CUAORectTracker* old = doc.pRirTracker) {
+    CRect area;
+    old->GetTrueRect(&area);
+    InvalidateRect(&area, FALSE);
+    doc.pRirTracker = nullptr;
+    delete old;
+  }
+  if (annotation != nullptr) {
+    doc.SetRirTracker(annotation->MakeTracker(this));
+    InvalidateAnnotation(*annotation);
+  }
+  listener_.ViewChanged();
+}
+
+void PageView::EditText(CUAO* text) {
+  if (text == nullptr || !text->IsKindOf(RUNTIME_CLASS(CUAOText))) return;
+  Select(text);
+  edited_ = text;
+  editedBefore_ = StoreAnnotation(*text);
+  CClientDC dc(this);
+  Prepare(dc);
+  text->ToEdit(&dc);
+}
+
+void PageView::EndEditing() {
+  CUAO* text = edited_;
+  if (text == nullptr) return;
+  edited_ = nullptr;
+  std::optional<Bytes> before = std::move(editedBefore_);
+  editedBefore_.reset();
+  CUAODoc& doc = session_.doc;
+  // Deleting the tracker ends the edit: the text takes the control's text back.
+  if (doc.pRirTracker != nullptr && doc.pRirTracker->pRir == text) {
+    delete doc.pRirTracker;
+    doc.pRirTracker = nullptr;
+  }
+  InvalidateAnnotation(*text);
+  if (!before.has_value()) {
+    // A new text: kept when something was typed, else it goes as if it never was.
+    if (text->IsEmpty() != 0) {
+      POSITION pos = doc.lstRir.Find(text);
+      if (pos != nullptr) doc.lstRir.RemoveAt(pos);
+      delete text;
+    } else {
+      session_.Added(1, "new free text");
+    }
+  } else {
+    session_.Changed(text, std::move(*before), "edit text");
+  }
+  Invalidate(FALSE);
+  listener_.ViewChanged();
+}
+
+bool PageView::Place(CUAO& annotation, CPoint point, bool normalize) {
+  CUAODoc& doc = session_.doc;
+  std::unique_ptr<CUAORectTracker> tracker(annotation.MakeTracker(this));
+  CClientDC dc(this);
+  Prepare(dc);
+  const int placed = tracker->RIRTrackRubberBand(&dc, point, TRUE, nullptr);
+  RECT device = tracker->m_rect;
+  tracker.reset();
+  if (placed == 0 || (normalize && (device.left == device.right || device.top == device.bottom))) {
+    POSITION pos = doc.lstRir.Find(&annotation);
+    if (pos != nullptr) doc.lstRir.RemoveAt(pos);
+    delete &annotation;
+    Invalidate(FALSE);
+    return false;
+  }
+  RECT page = ToPage(device);
+  if (normalize) page = Normalized(page);
+  annotation.SetPos(&page);
+  return true;
+}
+
+void PageView::CreateAt(Tool tool, CPoint point) {
+  Select(nullptr);
+  CUAODoc& doc = session_.doc;
+  const auto head = [&] { return static_cast<CUAO*>(doc.lstRir.GetHead()); };
+  switch (tool) {
+    case Tool::kMark:
+      doc.OnNewMark();
+      if (Place(*head(), point, true)) session_.Added(1, "new area mark");
+      break;
+    case Tool::kHighlight:
+      doc.OnNewHighlight(SCCVWPOStag{}, SCCVWPOStag{});
+      if (Place(*head(), point, true)) session_.Added(1, "new text highlight");
+      break;
+    case Tool::kBookmark: {
+      // A bookmark is a flag of a fixed size where it is put.
+      doc.OnNewBookMark(SCCVWPOStag{});
+      const POINT at = mapping_.ClientToPage(point);
+      RECT page{at.x, at.y, at.x + std::max(8, session_.page.dpi / 8), at.y + std::max(10, session_.page.dpi / 6)};
+      head()->SetPos(&page);
+      session_.Added(1, "new bookmark");
+      break;
+    }
+    case Tool::kLine:
+      doc.OnNewLine();
+      if (Place(*head(), point, false)) session_.Added(1, "new line");
+      break;
+    case Tool::kSticker: {
+      doc.OnNewSticker();
+      CUAO* note = head();
+      if (!Place(*note, point, false)) break;
+      Select(note);
+      // A new note gets its text from the note dialog; one left without text goes again.
+      if (doc.AnnotationsSticker(0, this) == 0 || note->IsEmpty() != 0) {
+        Select(nullptr);
+        doc.RemoveEmptyRIR();
+        Invalidate(FALSE);
+        return;
+      }
+      session_.Added(1, "new sticky note");
+      Invalidate(FALSE);
+      break;
+    }
+    case Tool::kText: {
+      doc.OnNewText();
+      CUAO* text = head();
+      if (!Place(*text, point, false)) break;
+      Select(text);
+      edited_ = text;
+      editedBefore_.reset();
+      CClientDC dc(this);
+      Prepare(dc);
+      text->ToEdit(&dc);
+      listener_.ViewChanged();
+      return;
+    }
+    default:
+      return;
+  }
+  if (doc.lstRir.GetCount() > 0) {
+    CUAO* created = head();
+    Select(created);
+  }
+  listener_.ViewChanged();
+}
+
+void PageView::TrackSelected(CPoint point, bool right) {
+  CUAORectTracker* tracker = session_.doc.pRirTracker;
+  CUAO* annotation = tracker->pRir;
+  Bytes before = StoreAnnotation(*annotation);
+  const int changed =
+      right ? tracker->TrackRight(this, point, FALSE, nullptr) : tracker->Track(this, point, FALSE, nullptr);
+  if (changed == 0) return;
+  InvalidateAnnotation(*annotation);
+  RECT page = ToPage(tracker->m_rect);
+  annotation->SetPos(&page);
+  session_.Changed(annotation, std::move(before), "move");
+  Select(annotation);
+  Invalidate(FALSE);
+}
+
+BOOL PageView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (CUAORectTracker* tracker = session_.doc.pRirTracker; tracker != nullptr && pWnd == this) {
+    if (tracker->SetCursor(this, nHitTest) != 0) return TRUE;
+  }
+  return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void PageView::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
@@ -214,94 +380,39 @@ void PageView::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
     SetCapture();
     return;
   }
-  switch (tool_) {
-    case Tool::kSelect: {
-      CUAO* previous = session_.Selected();
-      CUAO* hit = HitTest(point);
-      if (previous != nullptr) InvalidateAnnotation(*previous);
-      session_.Select(hit);
-      if (hit != nullptr) InvalidateAnnotation(*hit);
-      listener_.ViewChanged();
+  if (tool_ == Tool::kSelect || (tool_ == Tool::kText && HitTest(point) != nullptr)) {
+    CUAORectTracker* tracker = session_.doc.pRirTracker;
+    if (tracker != nullptr && tracker->HitTest(point) >= 0 && edited_ == nullptr) {
+      TrackSelected(point, false);
       return;
     }
-    case Tool::kMark:
-    case Tool::kHighlight:
-    case Tool::kLine:
-      StartBand(point);
-      return;
-    case Tool::kBookmark: {
-      const POINT at = mapping_.ClientToPage(point);
-      const int w = std::max(8, session_.page.dpi / 8);
-      const int h = std::max(10, session_.page.dpi / 6);
-      CreateAt(RECT{at.x, at.y, at.x + w, at.y + h});
-      return;
-    }
-    default:
-      return;
+    CUAO* hit = HitTest(point);
+    if (tool_ == Tool::kText) return EditText(hit);
+    Select(hit);
+    // A press on an annotation may go on as a drag of it.
+    tracker = session_.doc.pRirTracker;
+    if (tracker != nullptr && tracker->HitTest(point) >= 0) TrackSelected(point, false);
+    return;
   }
+  CreateAt(tool_, point);
 }
 
-void PageView::StartBand(CPoint point) {
-  bandFrom_ = point;
-  band_ = CRect(point, point);
-  SetCapture();
-}
+void PageView::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) { EditText(HitTest(point)); }
 
-void PageView::FinishBand(CPoint point) {
-  const CPoint from = *bandFrom_;
-  bandFrom_.reset();
-  CRect old = Normalized(band_);
-  old.InflateRect(2, 2);
-  InvalidateRect(&old, FALSE);
-  if (from == point) return;
-  const POINT a = mapping_.ClientToPage(from);
-  const POINT b = mapping_.ClientToPage(point);
-  // A line keeps its direction; the other kinds get a normal rectangle.
-  RECT page{a.x, a.y, b.x, b.y};
-  if (tool_ != Tool::kLine) page = Normalized(page);
-  CreateAt(page);
-}
-
-void PageView::CreateAt(const RECT& page) {
-  CUAODoc& doc = session_.doc;
-  const char* what = "";
-  switch (tool_) {
-    case Tool::kMark:
-      doc.OnNewMark();
-      what = "new area mark";
-      break;
-    case Tool::kHighlight:
-      doc.OnNewHighlight(SCCVWPOStag{}, SCCVWPOStag{});
-      what = "new text highlight";
-      break;
-    case Tool::kBookmark:
-      doc.OnNewBookMark(SCCVWPOStag{});
-      what = "new bookmark";
-      break;
-    case Tool::kLine:
-      doc.OnNewLine();
-      what = "new line";
-      break;
-    default:
-      return;
+void PageView::OnRButtonDown(UINT /*nFlags*/, CPoint point) {
+  CUAORectTracker* tracker = session_.doc.pRirTracker;
+  if (tracker != nullptr && tracker->HitTest(point) >= 0 && edited_ == nullptr) {
+    TrackSelected(point, true);
+    return;
   }
-  auto* annotation = static_cast<CUAO*>(doc.lstRir.GetHead());
-  RECT placed = page;
-  annotation->SetPos(&placed);
-  session_.Added(1, what);
-  session_.Select(annotation);
-  InvalidateAnnotation(*annotation);
-  listener_.ViewChanged();
+  if (CUAO* hit = HitTest(point); hit != nullptr && hit != session_.Selected()) Select(hit);
+  listener_.ViewMenu(point);
 }
 
-void PageView::OnLButtonUp(UINT /*nFlags*/, CPoint point) {
-  if (bandFrom_.has_value()) {
-    ReleaseCapture();
-    FinishBand(point);
-  } else if (panFrom_.has_value()) {
-    panFrom_.reset();
-    ReleaseCapture();
-  }
+void PageView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/) {
+  if (!panFrom_.has_value()) return;
+  panFrom_.reset();
+  ReleaseCapture();
 }
 
 void PageView::OnMButtonDown(UINT /*nFlags*/, CPoint point) {
@@ -315,13 +426,7 @@ void PageView::OnMButtonUp(UINT /*nFlags*/, CPoint /*point*/) {
   ReleaseCapture();
 }
 
-void PageView::OnCaptureChanged(CWnd* /*pWnd*/) {
-  panFrom_.reset();
-  if (bandFrom_.has_value()) {
-    bandFrom_.reset();
-    Invalidate(FALSE);
-  }
-}
+void PageView::OnCaptureChanged(CWnd* /*pWnd*/) { panFrom_.reset(); }
 
 void PageView::OnMouseMove(UINT /*nFlags*/, CPoint point) {
   const POINT page = mapping_.ClientToPage(point);
@@ -332,16 +437,6 @@ void PageView::OnMouseMove(UINT /*nFlags*/, CPoint point) {
     mapping_.ScrollBy(panFrom_->x - point.x, panFrom_->y - point.y);
     panFrom_ = point;
     MappingChanged();
-    return;
-  }
-  if (bandFrom_.has_value()) {
-    CRect old = Normalized(band_);
-    old.InflateRect(2, 2);
-    InvalidateRect(&old, FALSE);
-    band_ = CRect(*bandFrom_, point);
-    CRect now = Normalized(band_);
-    now.InflateRect(2, 2);
-    InvalidateRect(&now, FALSE);
   }
 }
 
@@ -365,23 +460,18 @@ BOOL PageView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 
 void PageView::Nudge(int dx, int dy, bool repeated) {
   CUAO* selected = session_.Selected();
-  if (selected == nullptr) return;
+  if (selected == nullptr || edited_ != nullptr) return;
   // Device pixels become page pixels at the zoom; a held key makes one step.
   if (!repeated) ++nudgeKey_;
   const auto toPage = [&](int d) { return static_cast<LONG>(ScaleRound(d, mapping_.Den(), mapping_.Num())); };
-  const LONG px = toPage(dx);
-  const LONG py = toPage(dy);
   InvalidateAnnotation(*selected);
-  session_.Change(
-      selected, "move",
-      [&] {
-        RECT r = selected->rcPos;
-        OffsetRect(&r, px, py);
-        selected->SetPos(&r);
-      },
-      nudgeKey_ | (uint64_t{1} << 63));
+  Bytes before = StoreAnnotation(*selected);
+  RECT r = selected->rcPos;
+  OffsetRect(&r, toPage(dx), toPage(dy));
+  selected->SetPos(&r);
+  session_.Changed(selected, std::move(before), "move", nudgeKey_ | (uint64_t{1} << 63));
+  Select(selected);
   InvalidateAnnotation(*selected);
-  listener_.ViewChanged();
 }
 
 void PageView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags) {
@@ -425,9 +515,12 @@ LRESULT PageView::OnPrepareDc(WPARAM /*wParam*/, LPARAM lParam) {
 LRESULT PageView::OnLimitRect(WPARAM /*wParam*/, LPARAM lParam) {
   auto* limit = reinterpret_cast<RECT*>(lParam);
   if (limit == nullptr) return 0;
-  // A tracker keeps to the page as it lies in the view.
+  // A tracker keeps to the page as it lies in the view, within the view.
   const SIZE page = mapping_.Page();
-  *limit = mapping_.PageToClient(RECT{0, 0, page.cx, page.cy});
+  const RECT shown = mapping_.PageToClient(RECT{0, 0, page.cx, page.cy});
+  const SIZE client = mapping_.Client();
+  const RECT view{0, 0, client.cx, client.cy};
+  IntersectRect(limit, &shown, &view);
   return 0;
 }
 

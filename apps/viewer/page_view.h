@@ -33,6 +33,8 @@ class ViewListener {
   // A key the view does not take itself (commands and tools).
   virtual bool ViewKey(UINT vk, bool ctrl, bool shift) = 0;
   virtual bool ViewChar(UINT ch) = 0;
+  // The right button went down off the tracker, at this client point.
+  virtual void ViewMenu(CPoint point) = 0;
 };
 
 class PageView : public CWnd {
@@ -55,12 +57,28 @@ class PageView : public CWnd {
   // The topmost annotation under a client point, or null.
   CUAO* HitTest(CPoint client);
 
+  // Makes the annotation the one worked on, with its kind's tracker (null: none). Editing in
+  // place ends first and is recorded.
+  void Select(CUAO* annotation);
+  // Ends editing in place, recording the text; the selection stays, with a new tracker.
+  void EndEditing();
+  bool Editing() const { return edited_ != nullptr; }
+  // Begins editing a free text in place.
+  void EditText(CUAO* text);
+  // Page coordinates of a device rectangle of this window, as the view maps them.
+  RECT ToPage(const RECT& device);
+  // Creates an annotation of the tool at the client point, as a press there does.
+  void CreateAt(Tool tool, CPoint point);
+
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -76,13 +94,13 @@ class PageView : public CWnd {
  private:
   void PaintPage(CDC& dc, const RECT& update);
   void PaintAnnotations(CDC& dc, const RECT& update);
-  void PaintSelection(CDC& dc);
   // The client rectangle an annotation may draw into.
   RECT DrawnArea(const CUAO& annotation) const;
   void Nudge(int dx, int dy, bool repeated);
-  void StartBand(CPoint point);
-  void FinishBand(CPoint point);
-  void CreateAt(const RECT& page);
+  void TrackSelected(CPoint point, bool right);
+  // Puts a new annotation (at the head) where its tracker's rubber band leaves it; false,
+  // with the annotation taken away again, when nothing was placed.
+  bool Place(CUAO& annotation, CPoint point, bool normalize);
 
   Session& session_;
   ViewListener& listener_;
@@ -91,10 +109,10 @@ class PageView : public CWnd {
   // Panning with the space bar held or the middle button.
   bool spaceHeld_ = false;
   std::optional<CPoint> panFrom_;
-  // Dragging open a new annotation.
-  std::optional<CPoint> bandFrom_;
-  CRect band_;
   uint64_t nudgeKey_ = 0;
+  // The free text edited in place: how it was when editing began (nothing: it is new).
+  CUAO* edited_ = nullptr;
+  std::optional<Bytes> editedBefore_;
 };
 
 }  // namespace uao::viewer

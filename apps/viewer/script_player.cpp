@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -22,7 +23,10 @@ using Kind = ScriptEvent::Kind;
 HWND ActiveTopLevel(HWND viewer) {
   HWND active = GetActiveWindow();
   if (active == nullptr) active = viewer;
-  while (active != nullptr && GetParent(active) != nullptr) active = GetParent(active);
+  // GetParent names the owner of a pop-up; only child windows climb.
+  while (active != nullptr && (static_cast<DWORD>(GetWindowLongA(active, GWL_STYLE)) & WS_CHILD) != 0) {
+    active = GetParent(active);
+  }
   return active;
 }
 
@@ -155,10 +159,23 @@ void ScriptPlayer::PushKey(const ScriptEvent& event) {
 }
 
 void ScriptPlayer::PushText(const std::string& utf8) {
-  // SDL's text events hold a few bytes each; text is cut between characters.
+  // SDL's text events hold a few bytes each; text is cut between characters. A space is the
+  // space bar, which the driver takes as a key rather than as text.
   constexpr size_t kMaxBytes = sizeof(SDL_TextInputEvent::text) - 1;
   for (size_t begin = 0; begin < utf8.size();) {
-    size_t end = std::min(utf8.size(), begin + kMaxBytes);
+    if (utf8[begin] == ' ') {
+      for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_SPACE;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        SDL_PushEvent(&e);
+      }
+      ++begin;
+      continue;
+    }
+    size_t end = std::min<size_t>({utf8.size(), begin + kMaxBytes, utf8.find(' ', begin)});
     while (end < utf8.size() && end > begin && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

@@ -1,5 +1,6 @@
 #include "apps/viewer/session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "trackers/rect_tracker.h"
@@ -32,7 +33,6 @@ void Session::Delete(CUAO* annotation, const std::string& what) {
     doc.pRirTracker = nullptr;
   }
   if (doc.pPropertyRir == annotation) doc.pPropertyRir = nullptr;
-  if (selected_ == annotation) selected_ = nullptr;
   POSITION pos = doc.lstRir.Find(annotation);
   doc.lstRir.RemoveAt(pos);
   delete annotation;
@@ -55,14 +55,27 @@ void Session::Change(CUAO* annotation, const std::string& what, const std::funct
   history.Record(std::move(step));
 }
 
-bool Session::Undo() {
-  selected_ = nullptr;
-  return history.Undo(doc);
+void Session::SizeFontsForPage() {
+  const LONG height = -((12 * std::max(page.dpi, 1) + 36) / 72);
+  doc.rirSticker.lfFont.lfHeight = height;
+  doc.rirText.lfFont.lfHeight = height;
+  doc.rirTextStamp.lfFont.lfHeight = height;
 }
 
-bool Session::Redo() {
-  selected_ = nullptr;
-  return history.Redo(doc);
+bool Session::Undo() { return history.Undo(doc); }
+
+bool Session::Redo() { return history.Redo(doc); }
+
+CUAO* Session::Selected() const { return doc.pRirTracker != nullptr ? doc.pRirTracker->pRir : nullptr; }
+
+void Session::Changed(CUAO* annotation, Bytes before, const std::string& what, uint64_t mergeKey) {
+  const std::optional<size_t> place = PlaceOf(doc.lstRir, annotation);
+  if (!place.has_value()) return;
+  Step step;
+  step.what = what;
+  step.mergeKey = mergeKey;
+  step.edits.push_back(Edit{*place, std::move(before), StoreAnnotation(*annotation)});
+  history.Record(std::move(step));
 }
 
 std::vector<CUAO*> Session::BottomUp() {

@@ -27,16 +27,22 @@ class Session {
   std::string annotationPath;
   History history;
 
+  // Gives the prototypes of the text-bearing kinds a 12-point font at the page's resolution,
+  // for a document that starts without a file: the default is 12 points on the screen, which
+  // is a quarter of that size on a 300 dpi page.
+  void SizeFontsForPage();
+
   // Unsaved changes: the content differs from what was last read or saved.
   bool Modified() const { return history.State() != savedState_; }
   void MarkSaved() { savedState_ = history.State(); }
 
-  // The annotation being worked on, or null.
-  CUAO* Selected() const { return selected_; }
-  void Select(CUAO* annotation) { selected_ = annotation; }
+  // The annotation being worked on: the one of the document's tracker, or null.
+  CUAO* Selected() const;
 
   // Records that the newest `count` annotations at the head of the list were just added.
   void Added(size_t count, const std::string& what);
+  // Records a change already made to the annotation, from the bytes it had before.
+  void Changed(CUAO* annotation, Bytes before, const std::string& what, uint64_t mergeKey = 0);
   // Takes the annotation out of the list and deletes it, as one step.
   void Delete(CUAO* annotation, const std::string& what);
   // Runs `change` on the annotation and records what it changed; steps of the same non-zero
@@ -53,7 +59,6 @@ class Session {
 
  private:
   uint64_t savedState_ = 0;
-  CUAO* selected_ = nullptr;
 };
 
 }  // namespace uao::viewer

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "apps/viewer/annotation_file.h"
+#include "apps/viewer/popup_menu.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/win_app.h"
 #include "platform/user/controls/clipboard.h"
@@ -160,6 +161,7 @@ void ViewerFrame::ViewChanged() {
 }
 
 bool ViewerFrame::Save() {
+  view_->EndEditing();
   try {
     WriteAnnotations(session_->doc, session_->annotationPath);
   } catch (const std::exception& e) {
@@ -173,6 +175,7 @@ bool ViewerFrame::Save() {
 }
 
 void ViewerFrame::Undo(bool redo) {
+  view_->EndEditing();
   const bool done = redo ? session_->Redo() : session_->Undo();
   if (!done) return;
   view_->Invalidate(FALSE);
@@ -180,6 +183,7 @@ void ViewerFrame::Undo(bool redo) {
 }
 
 void ViewerFrame::DeleteSelected() {
+  view_->EndEditing();
   CUAO* selected = session_->Selected();
   if (selected == nullptr) return;
   view_->InvalidateAnnotation(*selected);
@@ -188,6 +192,7 @@ void ViewerFrame::DeleteSelected() {
 }
 
 void ViewerFrame::Copy() {
+  view_->EndEditing();
   CUAO* selected = session_->Selected();
   if (selected == nullptr) return;
   void* block = nullptr;
@@ -211,10 +216,73 @@ void ViewerFrame::Paste() {
   CloseClipboard();
   if (added <= 0) return;
   session_->Added(static_cast<size_t>(added), "paste");
-  auto* head = static_cast<CUAO*>(session_->doc.lstRir.GetHead());
-  session_->Select(head);
+  view_->Select(static_cast<CUAO*>(session_->doc.lstRir.GetHead()));
   view_->Invalidate(FALSE);
   ViewChanged();
+}
+
+void ViewerFrame::Properties(UINT command) {
+  view_->EndEditing();
+  CUAO* selected = session_->Selected();
+  if (selected == nullptr) return;
+  if (command == 0) {
+    // The capabilities say what the kind carries: a note's dialog, a pen, a font, a colour.
+    if (selected->AskCapability(1001) != 0) {
+      command = kNoteDialog;
+    } else if (selected->AskCapability(1002) != 0) {
+      command = kLineDialog;
+    } else if (selected->AskCapability(1003) != 0) {
+      command = kFontDialog;
+    } else if (selected->AskCapability(1005) != 0) {
+      command = kColorDialog;
+    } else {
+      return;
+    }
+  }
+  CUAODoc& doc = session_->doc;
+  view_->InvalidateAnnotation(*selected);
+  session_->Change(
+      selected, "properties",
+      [&] {
+        switch (command) {
+          case kNoteDialog:
+            if (selected->AskCapability(1001) != 0) doc.AnnotationsSticker(0, view_.get());
+            break;
+          case kFontDialog:
+            doc.OnAnnotationsFont(view_.get());
+            break;
+          case kLineDialog:
+            doc.OnAnnotationsLine();
+            break;
+          default:
+            doc.OnAnnotationsColor();
+            break;
+        }
+      },
+      0, true);
+  // The commands may have made a new tracker for the new size; it is made for the view anew.
+  view_->Select(selected);
+  view_->Invalidate(FALSE);
+  ViewChanged();
+}
+
+void ViewerFrame::ViewMenu(CPoint point) {
+  std::vector<PopupMenu::Entry> entries;
+  if (CUAO* selected = session_->Selected()) {
+    if (selected->AskCapability(1001) != 0) entries.push_back({kNoteDialog, "Note..."});
+    if (selected->AskCapability(1003) != 0) entries.push_back({kFontDialog, "Font..."});
+    if (selected->AskCapability(1002) != 0) entries.push_back({kLineDialog, "Line..."});
+    entries.push_back({kColorDialog, "Colour..."});
+    entries.push_back({kCut, "Cut"});
+    entries.push_back({kCopy, "Copy"});
+    entries.push_back({kDelete, "Delete"});
+  }
+  entries.push_back({kPaste, "Paste"});
+  entries.push_back({kUndo, "Undo"});
+  entries.push_back({kRedo, "Redo"});
+  view_->ClientToScreen(&point);
+  PopupMenu menu(std::move(entries));
+  if (const UINT command = menu.Choose(this, point); command != 0) Run(command);
 }
 
 void ViewerFrame::Zoom(UINT command) {
@@ -267,12 +335,15 @@ void ViewerFrame::Run(UINT command) {
     case kPaste:
       return Paste();
     case kSelectTop:
-      if (session_->doc.lstRir.GetCount() > 0) {
-        session_->Select(static_cast<CUAO*>(session_->doc.lstRir.GetHead()));
-        view_->Invalidate(FALSE);
-        ViewChanged();
-      }
+      if (session_->doc.lstRir.GetCount() > 0) view_->Select(static_cast<CUAO*>(session_->doc.lstRir.GetHead()));
       return;
+    case kProperties:
+      return Properties(0);
+    case kNoteDialog:
+    case kFontDialog:
+    case kLineDialog:
+    case kColorDialog:
+      return Properties(command);
     case kZoomIn:
     case kZoomOut:
     case kZoomActual:
@@ -290,6 +361,16 @@ BOOL ViewerFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL ViewerFrame::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && view_ != nullptr && view_->Editing()) {
+    view_->EndEditing();
+    view_->SetTool(Tool::kSelect);
+    view_->SetFocus();
+    return TRUE;
+  }
+  return CWnd::PreTranslateMessage(pMsg);
 }
 
 bool ViewerFrame::ViewKey(UINT vk, bool ctrl, bool shift) {

@@ -44,8 +44,11 @@ class ViewerFrame : public CWnd, public ViewListener {
   void ViewChanged() override;
   bool ViewKey(UINT vk, bool ctrl, bool shift) override;
   bool ViewChar(UINT ch) override;
+  void ViewMenu(CPoint point) override;
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Esc while a text is edited in place ends the editing.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -66,6 +69,9 @@ class ViewerFrame : public CWnd, public ViewListener {
   void Copy();
   void Paste();
   void Zoom(UINT command);
+  // Runs a property dialog on the selected annotation: the command's, or with 0 the one its
+  // kind is edited with most.
+  void Properties(UINT command);
 
   std::unique_ptr<Session> session_;
   FrameOptions options_;
