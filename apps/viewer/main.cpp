@@ -1,5 +1,6 @@
 // uao-viewer: a desktop program to annotate page images, hosting the library on its own
 // window system and the SDL2 display driver.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -36,7 +37,17 @@ class ScriptedViewer final : public uao::viewer::ScriptHost {
   bool SelectWindow(int number) override {
     if (number < 1 || static_cast<size_t>(number) > ViewerFrame::Frames().size()) return false;
     selected_ = static_cast<size_t>(number - 1);
+    Activate(*Selected());
     return true;
+  }
+  void Reclaim() override {
+    ViewerFrame* frame = Selected();
+    const auto& frames = ViewerFrame::Frames();
+    CWnd* active = CWnd::GetActiveWindow();
+    const bool otherFrame = std::any_of(frames.begin(), frames.end(), [&](ViewerFrame* f) {
+      return f != frame && active != nullptr && f->m_hWnd == active->m_hWnd;
+    });
+    if (frame != nullptr && otherFrame) Activate(*frame);
   }
   bool Save() override {
     ViewerFrame* frame = Selected();
@@ -49,6 +60,12 @@ class ScriptedViewer final : public uao::viewer::ScriptHost {
   int ExitCode() const { return exitCode_; }
 
  private:
+  // As a click into it would: the window comes to the top, active, its view focused.
+  static void Activate(ViewerFrame& frame) {
+    frame.BringWindowToTop();
+    frame.SetActiveWindow();
+    frame.View().SetFocus();
+  }
   ViewerFrame* Selected() {
     const auto& frames = ViewerFrame::Frames();
     return selected_ < frames.size() ? frames[selected_] : nullptr;
@@ -93,10 +110,8 @@ int Run(const uao::viewer::Options& options) {
     if (app.m_pMainWnd == nullptr) app.m_pMainWnd = frame;
     offset += 40;
   }
-  ViewerFrame::Frames().front()->SetActiveWindow();
-  ViewerFrame::Frames().front()->View().SetFocus();
-
   ScriptedViewer host;
+  host.SelectWindow(1);
   std::unique_ptr<uao::viewer::ScriptPlayer> player;
   if (!options.script.empty()) {
     player = std::make_unique<uao::viewer::ScriptPlayer>(driver, std::move(events), options.script, host);

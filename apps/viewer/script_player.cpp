@@ -203,6 +203,7 @@ void ScriptPlayer::Screenshot(const ScriptEvent& event) {
 void ScriptPlayer::Run(const ScriptEvent& event) {
   Uint32 windowId = 0;
   POINT at{};
+  if (event.kind <= Kind::kText) host_.Reclaim();
   switch (event.kind) {
     case Kind::kMove:
     case Kind::kDown:

@@ -27,6 +27,10 @@ class ScriptHost {
   virtual std::optional<POINT> PageToScreen(POINT page) = 0;
   // Makes viewer window N (from 1) the one the script works in; false when there is none.
   virtual bool SelectWindow(int number) = 0;
+  // Before each input event: when another viewer window took the activation (the window
+  // system gives it to the window shown last), the script's window gets it back, as the
+  // user's click into it would give it.
+  virtual void Reclaim() = 0;
   // Saves the annotations of the window the script works in; false with a message shown.
   virtual bool Save() = 0;
   // Ends the viewer without asking about unsaved changes.

@@ -1,0 +1,200 @@
+// uao-viewer end to end on a virtual X server (run_under_xvfb.sh): scripts of input events
+// replayed through SDL as a user's would arrive, the annotation files the viewer saves read
+// back with the document, and its screenshots compared with reviewed pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/viewer/annotation_file.h"
+#include "apps/viewer/page_file.h"
+#include "document/doc.h"
+#include "host_bindings/codecs/image_io.h"
+#include "platform/gdi/surface.h"
+#include "platform/win/global_memory.h"
+#include "tests/platform/gdi/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A white page of 400 x 300 with a grey frame 10 pixels in, written as PNG.
+void WritePage(const fs::path& path) {
+  constexpr int kWidth = 400;
+  constexpr int kHeight = 300;
+  const size_t stride = (kWidth * 3 + 3) & ~size_t{3};
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + stride * kHeight);
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = kWidth;
+  header.biHeight = kHeight;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  std::memcpy(bytes, &header, sizeof header);
+  for (int y = 0; y < kHeight; ++y) {
+    uint8_t* row = bytes + sizeof header + stride * static_cast<size_t>(kHeight - 1 - y);
+    for (int x = 0; x < kWidth; ++x) {
+      const bool frame = (x == 10 || x == kWidth - 11) ? (y >= 10 && y < kHeight - 10)
+                                                       : (y == 10 || y == kHeight - 11) && x >= 10 && x < kWidth - 10;
+      std::memset(row + 3 * static_cast<size_t>(x), frame ? 0x80 : 0xFF, 3);
+    }
+  }
+  GlobalUnlock(block);
+  ASSERT_TRUE(uao::codecs::WriteImageFile(block, uao::codecs::ImageFormat::kPng, path.c_str()));
+  GlobalFree(block);
+}
+
+class ViewerSessionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("viewer_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WritePage(dir_ / "a.png");
+    WritePage(dir_ / "b.png");
+  }
+
+  // Runs the viewer on the pages with the script; its exit status, and what it printed in `err`.
+  int Run(const std::string& script, const std::string& pages, const std::string& extra = "") {
+    std::ofstream(dir_ / "script.txt") << script;
+    const std::string command = "cd '" + dir_.string() + "' && '" VIEWER_BINARY "' " + pages +
+                                " --script script.txt --geometry 500x400 --zoom 100 " + extra + " 2> err.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "err.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    err = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The annotations of a saved file, head first.
+  std::vector<CUAO*> Saved(CUAODoc& doc, const std::string& name) {
+    EXPECT_TRUE(uao::viewer::ReadAnnotations(doc, (dir_ / name).string())) << name;
+    std::vector<CUAO*> out;
+    for (POSITION pos = doc.lstRir.GetHeadPosition(); pos != nullptr;) {
+      out.push_back(static_cast<CUAO*>(doc.lstRir.GetNext(pos)));
+    }
+    return out;
+  }
+
+  testing::AssertionResult ShotMatches(const std::string& file, const std::string& golden) {
+    uao::viewer::OpenedPage shot = uao::viewer::OpenPage((dir_ / file).string());
+    const uao::viewer::PageRaster& raster = shot.raster;
+    std::unique_ptr<uao::gdi::Surface> surface = uao::gdi::Surface::Create(raster.Width(), -raster.Height(), 32);
+    for (int y = 0; y < raster.Height(); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(surface->Row(y));
+      for (int x = 0; x < raster.Width(); ++x) row[x] = raster.At(x, y);
+    }
+    return uao::gdi::test::MatchesGolden(*surface, golden);
+  }
+
+  fs::path dir_;
+  std::string err;
+};
+
+TEST_F(ViewerSessionTest, CreatesMovesUndoesRedoesAndSaves) {
+  const int status =
+      Run("# a mark dragged open, then moved by (30, 20)\n"
+          "key M\n"
+          "down left page:20 20\n"
+          "move page:60 50\n"
+          "up left page:100 80\n"
+          "key V\n"
+          "down left page:50 50\n"
+          "move page:70 60\n"
+          "up left page:80 70\n"
+          "key L\n"
+          "down left page:200 200\n"
+          "move page:250 220\n"
+          "up left page:300 250\n"
+          "key B\n"
+          "click page:350 30\n"
+          "# the bookmark and the line undone, the line made again\n"
+          "key Z ctrl\n"
+          "key Z ctrl\n"
+          "key Y ctrl\n"
+          "key Escape\n"
+          "save\n"
+          "screenshot shot.png\n",
+          "a.png");
+  ASSERT_EQ(status, 0) << err;
+  CUAODoc doc;
+  const std::vector<CUAO*> saved = Saved(doc, "a.rir");
+  ASSERT_EQ(saved.size(), 2U);
+  ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOLine)));
+  EXPECT_EQ(CRect(saved[0]->rcPos), CRect(200, 200, 300, 250));
+  ASSERT_TRUE(saved[1]->IsKindOf(RUNTIME_CLASS(CUAOMark)));
+  EXPECT_EQ(CRect(saved[1]->rcPos), CRect(50, 40, 130, 100));
+  EXPECT_EQ(saved[1]->crColor, 0x0000FFFFU);
+  EXPECT_TRUE(ShotMatches("shot.png", "line_and_mark"));
+}
+
+TEST_F(ViewerSessionTest, TypesLatinAndJapaneseTextAndANoteThroughItsDialog) {
+  const int status =
+      Run("key T\n"
+          "click page:40 40\n"
+          "text Hello World\n"
+          "key Escape\n"
+          "key T\n"
+          "click page:40 120\n"
+          "text 日本語\n"
+          "key Escape\n"
+          "key N\n"
+          "down left page:200 40\n"
+          "up left page:260 80\n"
+          "text Note one\n"
+          "# OK of the note dialog\n"
+          "click 300 20\n"
+          "save\n",
+          "a.png", "--codepage 932");
+  ASSERT_EQ(status, 0) << err;
+  CUAODoc doc;
+  const std::vector<CUAO*> saved = Saved(doc, "a.rir");
+  ASSERT_EQ(saved.size(), 3U);
+  ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOSticker)));
+  EXPECT_STREQ(static_cast<CUAOSticker*>(saved[0])->strText, "Note one");
+  ASSERT_TRUE(saved[1]->IsKindOf(RUNTIME_CLASS(CUAOText)));
+  // 日本語 in code page 932.
+  EXPECT_STREQ(static_cast<CUAOText*>(saved[1])->strText, "\x93\xfa\x96\x7b\x8c\xea");
+  ASSERT_TRUE(saved[2]->IsKindOf(RUNTIME_CLASS(CUAOText)));
+  EXPECT_STREQ(static_cast<CUAOText*>(saved[2])->strText, "Hello World");
+}
+
+TEST_F(ViewerSessionTest, CopiesAndPastesBetweenTwoWindows) {
+  const int status =
+      Run("key M\n"
+          "down left page:20 20\n"
+          "up left page:60 70\n"
+          "key C ctrl\n"
+          "window 2\n"
+          "click page:300 200\n"
+          "key V ctrl\n"
+          "key V ctrl\n"
+          "key Z ctrl\n"
+          "save\n",
+          "a.png b.png");
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_FALSE(fs::exists(dir_ / "a.rir"));
+  CUAODoc doc;
+  const std::vector<CUAO*> saved = Saved(doc, "b.rir");
+  ASSERT_EQ(saved.size(), 1U);
+  ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOMark)));
+  EXPECT_EQ(CRect(saved[0]->rcPos), CRect(20, 20, 60, 70));
+}
+
+TEST_F(ViewerSessionTest, AMalformedLineOrAnUndeliverableEventFailsNamingTheLine) {
+  EXPECT_EQ(Run("key M\nclick here\n", "a.png"), 2);
+  EXPECT_EQ(err, "uao-viewer: script.txt:2: expected an x coordinate, got 'here'\n");
+  EXPECT_EQ(Run("window 3\n", "a.png"), 1);
+  EXPECT_EQ(err, "uao-viewer: script.txt:1: there is no viewer window 3\n");
+  EXPECT_FALSE(fs::exists(dir_ / "a.rir"));
+}
+
+}  // namespace
