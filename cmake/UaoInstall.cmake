@@ -53,6 +53,8 @@ uao_external(PNG::PNG PNG PKGCONFIG libpng)
 uao_external(JPEG::JPEG JPEG PKGCONFIG libjpeg)
 uao_external(TIFF::TIFF TIFF PKGCONFIG libtiff-4)
 uao_external(SDL2::SDL2 SDL2 PKGCONFIG sdl2)
+uao_external(qpdf::libqpdf qpdf PKGCONFIG libqpdf)
+uao_external(pugixml::pugixml pugixml PKGCONFIG pugixml)
 
 get_property(uao_libraries GLOBAL PROPERTY UAO_LAYER_LIBRARIES)
 if(uao_libraries)

@@ -1,0 +1,110 @@
+#include "interchange/drawn_appearance.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "annotations/base.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_object.h"
+
+namespace uao::interchange {
+namespace {
+
+// A 24-bit bitmap of the area's size with a memory context over it whose window origin is
+// the area's top-left corner, so the annotation draws in its own page coordinates.
+class AreaDevice {
+ public:
+  AreaDevice(const RECT& area, COLORREF background) : width_(area.right - area.left), height_(area.bottom - area.top) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (bitmap_ == nullptr || !dc.CreateCompatibleDC(nullptr)) return;
+    previous_ = ::SelectObject(dc.m_hDC, bitmap_);
+    CBrush fill;
+    if (!fill.CreateSolidBrush(background)) return;
+    CRect all(0, 0, width_, height_);
+    dc.FillRect(&all, &fill);
+    dc.SetWindowOrg(area.left, area.top);
+    ready_ = true;
+  }
+  ~AreaDevice() {
+    if (previous_ != nullptr) ::SelectObject(dc.m_hDC, previous_);
+    dc.DeleteDC();
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  }
+  AreaDevice(const AreaDevice&) = delete;
+  AreaDevice& operator=(const AreaDevice&) = delete;
+
+  bool IsReady() const { return ready_; }
+  // Top-down rows of blue, green, red, padded to four bytes.
+  const uint8_t* Row(int y) const {
+    const size_t stride = (static_cast<size_t>(width_) * 3 + 3) & ~size_t{3};
+    return static_cast<const uint8_t*>(bits_) + stride * static_cast<size_t>(y);
+  }
+
+  CDC dc;
+
+ private:
+  int width_;
+  int height_;
+  HBITMAP bitmap_ = nullptr;
+  void* bits_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  bool ready_ = false;
+};
+
+void DrawOn(CDC& dc, CUAO& annotation) {
+  dc.SaveDC();
+  annotation.Draw(&dc, nullptr);
+  dc.RestoreDC(-1);
+}
+
+}  // namespace
+
+void FitToText(CUAO& annotation) {
+  AreaDevice scratch(RECT{0, 0, 1, 1}, 0x00FFFFFF);
+  if (scratch.IsReady()) DrawOn(scratch.dc, annotation);
+}
+
+Raster DrawAnnotation(CUAO& annotation, const RECT& area) {
+  Raster out;
+  if (area.right <= area.left || area.bottom <= area.top) return out;
+  AreaDevice white(area, 0x00FFFFFF);
+  AreaDevice black(area, 0x00000000);
+  if (!white.IsReady() || !black.IsReady()) return out;
+  DrawOn(white.dc, annotation);
+  DrawOn(black.dc, annotation);
+
+  out.width = area.right - area.left;
+  out.height = area.bottom - area.top;
+  out.components = 3;
+  const size_t pixels = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+  out.samples.resize(pixels * 3);
+  out.alpha.resize(pixels);
+  bool opaque = true;
+  for (int y = 0; y < out.height; ++y) {
+    const uint8_t* w = white.Row(y);
+    const uint8_t* b = black.Row(y);
+    for (int x = 0; x < out.width; ++x, w += 3, b += 3) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x);
+      int through = 0;
+      for (int c = 0; c < 3; ++c) through = std::max(through, w[c] - b[c]);
+      const int alpha = 255 - std::clamp(through, 0, 255);
+      out.alpha[i] = static_cast<uint8_t>(alpha);
+      opaque = opaque && alpha == 255;
+      // The colour laid over black is the ink times its coverage.
+      for (int c = 0; c < 3; ++c) {
+        const int ink = alpha == 0 ? 0 : std::min(255, (b[2 - c] * 255 + alpha / 2) / alpha);
+        out.samples[i * 3 + static_cast<size_t>(c)] = static_cast<uint8_t>(ink);
+      }
+    }
+  }
+  if (opaque) out.alpha.clear();
+  return out;
+}
+
+}  // namespace uao::interchange
