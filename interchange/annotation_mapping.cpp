@@ -114,7 +114,19 @@ void PictureStampEntry(Stamp& stamp, HGLOBAL picture, HGLOBAL mask, UINT codePag
 }
 
 // The code page's bytes of a text, or nothing when it cannot hold a character of it.
-std::optional<std::string> Ansi(const std::string& utf8, UINT codePage, bool lossy) {
+// Texts end their lines with CR LF; other producers, and XML, end them with LF or CR alone.
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\r' || text[i] == '\n' ? std::string("\r\n") : std::string(1, text[i]);
+  }
+  return out;
+}
+
+std::optional<std::string> Ansi(const std::string& utf8Text, UINT codePage, bool lossy) {
+  const std::string utf8 = WithCrLf(utf8Text);
   std::string bytes = win::Utf8ToAnsi(utf8, codePage);
   if (!lossy && win::AnsiToUtf8(bytes, codePage) != utf8) return std::nullopt;
   return bytes;

@@ -83,7 +83,11 @@ QPDFObjectHandle Appearance(QPDF& pdf, const ExchangeAnnotation& entry, const Pa
     const char* name = !entry.drawn.Empty() ? "/Drawn" : "/Picture";
     xobjects.replaceKey(name, RasterImage(pdf, picture));
     resources.replaceKey("/XObject", xobjects);
-    content = "q " + Num(width) + " 0 0 " + Num(height) + " 0 0 cm " + name + " Do Q\n";
+    // Viewers round an image's edges to whole device pixels; a hundredth of a pixel inside keeps
+    // an edge on a pixel boundary from rounding outwards by floating-point error.
+    const double inset = 0.01 * form.scale;
+    content = "q " + Num(width - 2 * inset) + " 0 0 " + Num(height - 2 * inset) + " " + Num(inset) + " " + Num(inset) +
+              " cm " + name + " Do Q\n";
   } else if (entry.subtype == Subtype::kSquare) {
     const COLORREF fill = entry.interior.value_or(0);
     // The mark tints the page as a highlighter does; a white one paints white.

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "annotations/base.h"
+#include "annotations/text.h"
+#include "host_bindings/image.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_object.h"
 
@@ -66,6 +68,12 @@ void DrawOn(CDC& dc, CUAO& annotation) {
 }  // namespace
 
 void FitToText(CUAO& annotation) {
+  // Sticky notes and text stamps fit themselves when drawn; free text only when burned.
+  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOText))) {
+    Vemo page;
+    if (page.CreateImage(24, 1, 1, 0, nullptr, 0, 0, 15, 0, 0) != 0) delete annotation.DrawToMask(0, &page);
+    return;
+  }
   AreaDevice scratch(RECT{0, 0, 1, 1}, 0x00FFFFFF);
   if (scratch.IsReady()) DrawOn(scratch.dc, annotation);
 }

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "annotations/base.h"
 #include "platform/win/types.h"
 
-class CUAO;
 class Vemo;
 
 namespace uao::interchange {

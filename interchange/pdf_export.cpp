@@ -19,6 +19,7 @@ namespace {
 using pdf::Name;
 using pdf::Number;
 
+constexpr int kHiddenFlag = 2;
 constexpr int kPrintFlag = 4;
 
 QPDFObjectHandle Rect(const RectPx& r, const PageSpace& space) {
@@ -94,7 +95,6 @@ void AddKindEntries(QPDFObjectHandle annot, const ExchangeAnnotation& entry, con
       break;
     }
     case Subtype::kStamp:
-      if (!entry.subject.empty()) annot.replaceKey("/Subj", pdf::Text(entry.subject));
       if (!entry.drawn.Empty() || entry.picture.Empty()) {
         annot.replaceKey("/DA", QPDFObjectHandle::newString(DefaultAppearance(entry.font, entry.textColor, space)));
       }
@@ -178,12 +178,14 @@ std::vector<uint8_t> ExportPdf(std::span<const ExportPage> pages, const ExportOp
       annot.replaceKey("/Subtype", Name(SubtypeName(entry->subtype)));
       annot.replaceKey("/Rect", Rect(entry->rect, space));
       annot.replaceKey("/P", page);
-      annot.replaceKey("/F", QPDFObjectHandle::newInteger(kPrintFlag));
+      // The library leaves drawing a highlight to the host's text viewer, so it is kept, not shown.
+      annot.replaceKey("/F", QPDFObjectHandle::newInteger(entry->subtype == Subtype::kHighlight ? kHiddenFlag : kPrintFlag));
       annot.replaceKey("/NM", pdf::Text("uao-p" + std::to_string(p + 1) + "-" + std::to_string(number + 1)));
       annot.replaceKey("/M", QPDFObjectHandle::newString(date));
       annot.replaceKey("/CreationDate", QPDFObjectHandle::newString(date));
       if (entry->color && entry->subtype != Subtype::kSquare) annot.replaceKey("/C", pdf::Colour(*entry->color));
       if (!entry->contents.empty()) annot.replaceKey("/Contents", pdf::Text(entry->contents));
+      if (!entry->subject.empty()) annot.replaceKey("/Subj", pdf::Text(entry->subject));
       AddKindEntries(annot, *entry, space);
       QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
       appearance.replaceKey("/N", pdf::Appearance(pdf, *entry, space));

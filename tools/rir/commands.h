@@ -26,6 +26,8 @@ Command AddConvertCommand(CLI::App& parent);
 Command AddFindCommand(CLI::App& parent);
 Command AddRenderCommand(CLI::App& parent);
 Command AddBurnCommand(CLI::App& parent);
+Command AddExportCommand(CLI::App& parent);
+Command AddImportCommand(CLI::App& parent);
 // help [COMMAND] and version; help is added last so that it knows every command.
 Command AddHelpCommand(CLI::App& parent);
 Command AddVersionCommand(CLI::App& parent);

@@ -53,7 +53,8 @@ int Main(int argc, char** argv) {
   std::vector<Command> commands = {
       uao::rir::AddInfoCommand(app),    uao::rir::AddDumpCommand(app),    uao::rir::AddBuildCommand(app),
       uao::rir::AddConvertCommand(app), uao::rir::AddFindCommand(app),    uao::rir::AddRenderCommand(app),
-      uao::rir::AddBurnCommand(app),    uao::rir::AddVersionCommand(app), uao::rir::AddHelpCommand(app)};
+      uao::rir::AddBurnCommand(app),    uao::rir::AddExportCommand(app),  uao::rir::AddImportCommand(app),
+      uao::rir::AddVersionCommand(app), uao::rir::AddHelpCommand(app)};
   if (argc < 2) {
     std::cerr << app.help();
     return kExitError;
