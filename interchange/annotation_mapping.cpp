@@ -207,6 +207,11 @@ std::optional<ExchangeAnnotation> ToExchange(CUAO& annotation, UINT codePage) {
   return out;
 }
 
+std::string SkippedLine(CUAO& annotation, size_t page, size_t number) {
+  return "annotation " + std::to_string(number + 1) + " of page " + std::to_string(page + 1) + " (" +
+         annotation.GetRuntimeClass()->m_lpszClassName + "): it has no standard form; not exported";
+}
+
 std::unique_ptr<CUAO> FromExchange(const ExchangeAnnotation& entry, UINT codePage, bool lossy, std::string* why) {
   const auto text = [&](const std::string& utf8, CString& to) {
     std::optional<std::string> bytes = Ansi(utf8, codePage, lossy);

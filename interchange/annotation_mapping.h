@@ -38,6 +38,10 @@ inline constexpr const char* kBookmarkSubject = "Bookmark";
 // annotation of the base class, which draws nothing and has no kind.
 std::optional<ExchangeAnnotation> ToExchange(CUAO& annotation, UINT codePage);
 
+// "annotation N of page P (CLASS): it has no standard form; not exported", N counted from the
+// oldest, as the formats list them, P and N from 0 here and from 1 in the line.
+std::string SkippedLine(CUAO& annotation, size_t page, size_t number);
+
 // The annotation the entries describe, or null with the reason in `why`. Texts go to the
 // code page; a character it cannot hold fails the annotation unless `lossy` is set, which
 // lets it become '?'.

@@ -58,10 +58,17 @@ struct ExportOptions {
   UINT codePage = 1252;
 };
 
+struct ExportResult {
+  std::vector<uint8_t> bytes;
+  // One line for each annotation that has no standard form (the base class, which draws
+  // nothing): its place and why.
+  std::vector<std::string> skipped;
+};
+
 // A PDF of one page per entry, in order.
-std::vector<uint8_t> ExportPdf(std::span<const ExportPage> pages, const ExportOptions& options);
+ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& options);
 // An XFDF document of the same annotations; pictures go in as PNG.
-std::vector<uint8_t> ExportXfdf(std::span<const ExportPage> pages, const ExportOptions& options);
+ExportResult ExportXfdf(std::span<const ExportPage> pages, const ExportOptions& options);
 
 struct ImportOptions {
   UINT codePage = 1252;

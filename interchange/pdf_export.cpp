@@ -150,7 +150,8 @@ QPDFObjectHandle NewPage(QPDF& pdf, const PageSource& source, const PageSpace& s
 
 }  // namespace
 
-std::vector<uint8_t> ExportPdf(std::span<const ExportPage> pages, const ExportOptions& options) {
+ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& options) {
+  ExportResult result;
   QPDF pdf;
   pdf.emptyPDF();
   QPDFPageDocumentHelper document(pdf);
@@ -172,7 +173,10 @@ std::vector<uint8_t> ExportPdf(std::span<const ExportPage> pages, const ExportOp
     for (size_t i = input.annotations.size(); i-- > 0;) {
       const size_t number = input.annotations.size() - 1 - i;
       std::optional<ExchangeAnnotation> entry = ToExchange(*input.annotations[i], options.codePage);
-      if (!entry) continue;
+      if (!entry) {
+        result.skipped.push_back(SkippedLine(*input.annotations[i], p, number));
+        continue;
+      }
       QPDFObjectHandle annot = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
       annot.replaceKey("/Type", Name("Annot"));
       annot.replaceKey("/Subtype", Name(SubtypeName(entry->subtype)));
@@ -205,7 +209,8 @@ std::vector<uint8_t> ExportPdf(std::span<const ExportPage> pages, const ExportOp
   writer.setDeterministicID(true);
   writer.write();
   std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-  return std::vector<uint8_t>(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+  result.bytes.assign(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+  return result;
 }
 
 }  // namespace uao::interchange

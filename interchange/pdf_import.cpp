@@ -18,6 +18,8 @@ namespace {
 
 using pdf::NumberOf;
 
+constexpr const char* kEncrypted = "the PDF is encrypted; decrypt it first (qpdf --decrypt)";
+
 std::optional<Subtype> SubtypeOf(const std::string& name) {
   if (name == "/Square") return Subtype::kSquare;
   if (name == "/Highlight") return Subtype::kHighlight;
@@ -167,11 +169,12 @@ ImportResult ImportPdf(std::span<const uint8_t> bytes, const ImportOptions& opti
   try {
     pdf.processMemoryFile("input", reinterpret_cast<const char*>(bytes.data()), bytes.size());
   } catch (const QPDFExc& e) {
+    if (e.getErrorCode() == qpdf_e_password) throw InterchangeError(kEncrypted);
     throw InterchangeError("not a PDF that can be read: " + e.getMessageDetail());
   } catch (const std::exception& e) {
     throw InterchangeError(std::string("not a PDF that can be read: ") + e.what());
   }
-  if (pdf.isEncrypted()) throw InterchangeError("the PDF is encrypted; decrypt it first (qpdf --decrypt)");
+  if (pdf.isEncrypted()) throw InterchangeError(kEncrypted);
   ImportResult result;
   try {
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();

@@ -211,7 +211,8 @@ class Reader {
 
 }  // namespace
 
-std::vector<uint8_t> ExportXfdf(std::span<const ExportPage> pages, const ExportOptions& options) {
+ExportResult ExportXfdf(std::span<const ExportPage> pages, const ExportOptions& options) {
+  ExportResult result;
   pugi::xml_document document;
   pugi::xml_node declaration = document.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -230,7 +231,10 @@ std::vector<uint8_t> ExportXfdf(std::span<const ExportPage> pages, const ExportO
     for (size_t i = input.annotations.size(); i-- > 0;) {
       const size_t number = input.annotations.size() - 1 - i;
       std::optional<ExchangeAnnotation> entry = ToExchange(*input.annotations[i], options.codePage);
-      if (!entry) continue;
+      if (!entry) {
+        result.skipped.push_back(SkippedLine(*input.annotations[i], p, number));
+        continue;
+      }
       Write(annots, *entry, static_cast<int>(p),
             "uao-p" + std::to_string(p + 1) + "-" + std::to_string(number + 1), date, space);
     }
@@ -238,7 +242,8 @@ std::vector<uint8_t> ExportXfdf(std::span<const ExportPage> pages, const ExportO
   std::ostringstream out;
   document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   const std::string text = out.str();
-  return std::vector<uint8_t>(text.begin(), text.end());
+  result.bytes.assign(text.begin(), text.end());
+  return result;
 }
 
 ImportResult ImportXfdf(std::span<const uint8_t> xfdf, const PageGeometry& page, const ImportOptions& options) {

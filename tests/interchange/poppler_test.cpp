@@ -41,7 +41,7 @@ class PopplerTest : public ::testing::Test {
     input.page.image = &page_.Image();
     input.page.dpi = page_.Dpi();
     input.annotations = testing::Pointers(annotations_);
-    const std::vector<uint8_t> pdf = ExportPdf({&input, 1}, {});
+    const std::vector<uint8_t> pdf = ExportPdf({&input, 1}, {}).bytes;
     std::ofstream(Pdf(), std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -114,6 +114,24 @@ TEST_F(PopplerTest, PopplerDrawsEveryAnnotationAsTheLibraryRendersIt) {
     }
     ASSERT_GT(total, 0);
     EXPECT_GE(close * 100, total * 99) << close << " of " << total << " pixels within 8";
+  }
+}
+
+TEST_F(PopplerTest, EncryptedPdfsAreRefusedWithOrWithoutAUserPassword) {
+  for (const char* password : {"", "secret"}) {
+    SCOPED_TRACE(password);
+    const std::string encrypted = (dir_ / "encrypted.pdf").string();
+    const Command encrypt = RunCommand(std::string(QPDF_TOOL) + " --encrypt '" + password + "' owner 256 -- " + Pdf() +
+                                      " " + encrypted);
+    ASSERT_EQ(encrypt.status, 0) << encrypt.out;
+    std::ifstream in(encrypted, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      ImportPdf(bytes, {});
+      FAIL() << "no error";
+    } catch (const InterchangeError& e) {
+      EXPECT_STREQ(e.what(), "the PDF is encrypted; decrypt it first (qpdf --decrypt)");
+    }
   }
 }
 

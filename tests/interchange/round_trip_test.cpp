@@ -27,8 +27,8 @@ ImportResult RoundTrip(Format format, const std::vector<CUAO*>& annotations, con
   input.page.image = &page.Image();
   input.page.dpi = page.Dpi();
   input.annotations = annotations;
-  if (format == Format::kPdf) return ImportPdf(ExportPdf({&input, 1}, {}), {});
-  const std::vector<uint8_t> xfdf = ExportXfdf({&input, 1}, {});
+  if (format == Format::kPdf) return ImportPdf(ExportPdf({&input, 1}, {}).bytes, {});
+  const std::vector<uint8_t> xfdf = ExportXfdf({&input, 1}, {}).bytes;
   return ImportXfdf(xfdf, {page.Width(), page.Height(), page.Dpi(), 1}, {});
 }
 
@@ -125,7 +125,7 @@ TEST(RoundTripTest, TextsOutsideTheCodePageFailUnlessLossy) {
   input.page.image = &page.Image();
   input.page.dpi = page.Dpi();
   input.annotations = annotations;
-  const std::vector<uint8_t> pdf = ExportPdf({&input, 1}, {});
+  const std::vector<uint8_t> pdf = ExportPdf({&input, 1}, {}).bytes;
 
   ImportOptions japanese;
   japanese.codePage = 932;

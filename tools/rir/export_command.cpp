@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <iostream>
 #include <memory>
 
 #include "interchange/interchange.h"
@@ -57,14 +58,15 @@ Command AddExportCommand(CLI::App& parent) {
             input.modified = ModifiedTime(options->file);
             interchange::ExportOptions exportOptions;
             exportOptions.codePage = GetACP();
-            std::vector<uint8_t> bytes;
+            interchange::ExportResult result;
             try {
-              bytes = format == ExchangeFormat::kPdf ? interchange::ExportPdf({&input, 1}, exportOptions)
+              result = format == ExchangeFormat::kPdf ? interchange::ExportPdf({&input, 1}, exportOptions)
                                                      : interchange::ExportXfdf({&input, 1}, exportOptions);
             } catch (const interchange::InterchangeError& e) {
               Fail(options->output, e.what());
             }
-            WriteFileAtomically(options->output, bytes);
+            for (const std::string& line : result.skipped) std::cerr << "rir: " << options->file << ": " << line << '\n';
+            WriteFileAtomically(options->output, result.bytes);
             return kExitOk;
           }};
 }
