@@ -9,6 +9,7 @@
 #include "interchange/annotation_mapping.h"
 #include "interchange/appearance.h"
 #include "interchange/interchange.h"
+#include "interchange/pdf_date.h"
 #include "interchange/pdf_images.h"
 #include "interchange/pdf_objects.h"
 #include "interchange/rich_text.h"
@@ -29,13 +30,20 @@ QPDFObjectHandle Rect(const RectPx& r, const PageSpace& space) {
 
 const char* SubtypeName(Subtype subtype) {
   switch (subtype) {
-    case Subtype::kSquare: return "Square";
-    case Subtype::kHighlight: return "Highlight";
-    case Subtype::kText: return "Text";
-    case Subtype::kFreeText: return "FreeText";
-    case Subtype::kLine: return "Line";
-    case Subtype::kInk: return "Ink";
-    case Subtype::kStamp: return "Stamp";
+    case Subtype::kSquare:
+      return "Square";
+    case Subtype::kHighlight:
+      return "Highlight";
+    case Subtype::kText:
+      return "Text";
+    case Subtype::kFreeText:
+      return "FreeText";
+    case Subtype::kLine:
+      return "Line";
+    case Subtype::kInk:
+      return "Ink";
+    case Subtype::kStamp:
+      return "Stamp";
   }
   return "Square";
 }
@@ -57,10 +65,10 @@ void AddKindEntries(QPDFObjectHandle annot, const ExchangeAnnotation& entry, con
       break;
     case Subtype::kHighlight: {
       const RectPx& r = entry.rect;
-      annot.replaceKey("/QuadPoints", QPDFObjectHandle::newArray({Number(space.X(r.left)), Number(space.Y(r.top)),
-                                                                  Number(space.X(r.right)), Number(space.Y(r.top)),
-                                                                  Number(space.X(r.left)), Number(space.Y(r.bottom)),
-                                                                  Number(space.X(r.right)), Number(space.Y(r.bottom))}));
+      annot.replaceKey("/QuadPoints", QPDFObjectHandle::newArray(
+                                          {Number(space.X(r.left)), Number(space.Y(r.top)), Number(space.X(r.right)),
+                                           Number(space.Y(r.top)), Number(space.X(r.left)), Number(space.Y(r.bottom)),
+                                           Number(space.X(r.right)), Number(space.Y(r.bottom))}));
       break;
     }
     case Subtype::kText:
@@ -118,8 +126,8 @@ void AddOutline(QPDF& pdf, const std::vector<OutlineEntry>& entries) {
     QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     item.replaceKey("/Title", pdf::Text(e.title));
     item.replaceKey("/Parent", root);
-    item.replaceKey("/Dest", QPDFObjectHandle::newArray({e.page, Name("XYZ"), Number(e.left), Number(e.top),
-                                                         QPDFObjectHandle::newNull()}));
+    item.replaceKey("/Dest", QPDFObjectHandle::newArray(
+                                 {e.page, Name("XYZ"), Number(e.left), Number(e.top), QPDFObjectHandle::newNull()}));
     if (!items.empty()) {
       item.replaceKey("/Prev", items.back());
       items.back().replaceKey("/Next", item);
@@ -168,7 +176,7 @@ ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& o
     page = document.getAllPages().back().getObjectHandle();
 
     QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-    const std::string date = pdf::Date(input.modified);
+    const std::string date = PdfDate(input.modified);
     // The oldest annotation goes first, so viewers stack them as the list draws them.
     for (size_t i = input.annotations.size(); i-- > 0;) {
       const size_t number = input.annotations.size() - 1 - i;
@@ -183,7 +191,8 @@ ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& o
       annot.replaceKey("/Rect", Rect(entry->rect, space));
       annot.replaceKey("/P", page);
       // The library leaves drawing a highlight to the host's text viewer, so it is kept, not shown.
-      annot.replaceKey("/F", QPDFObjectHandle::newInteger(entry->subtype == Subtype::kHighlight ? kHiddenFlag : kPrintFlag));
+      annot.replaceKey("/F",
+                       QPDFObjectHandle::newInteger(entry->subtype == Subtype::kHighlight ? kHiddenFlag : kPrintFlag));
       annot.replaceKey("/NM", pdf::Text("uao-p" + std::to_string(p + 1) + "-" + std::to_string(number + 1)));
       annot.replaceKey("/M", QPDFObjectHandle::newString(date));
       annot.replaceKey("/CreationDate", QPDFObjectHandle::newString(date));

@@ -11,8 +11,9 @@
 namespace uao::interchange::pdf {
 namespace {
 
-QPDFObjectHandle ImageStream(QPDF& pdf, std::string data, int width, int height, QPDFObjectHandle space, int bits) {
-  QPDFObjectHandle image = pdf.newStream(std::move(data));
+QPDFObjectHandle ImageStream(QPDF& pdf, const std::string& data, int width, int height, const QPDFObjectHandle& space,
+                             int bits) {
+  QPDFObjectHandle image = pdf.newStream(data);
   QPDFObjectHandle dict = image.getDict();
   dict.replaceKey("/Type", Name("XObject"));
   dict.replaceKey("/Subtype", Name("Image"));
@@ -42,9 +43,8 @@ std::optional<QPDFObjectHandle> JpegAsItIs(QPDF& pdf, const PageSource& page) {
   if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return std::nullopt;
   const int components = JpegComponents(file);
   if (components != 1 && components != 3) return std::nullopt;
-  QPDFObjectHandle image =
-      ImageStream(pdf, "", page.image->GetImageWidth(), page.image->GetImageHeight(),
-                  Name(components == 1 ? "DeviceGray" : "DeviceRGB"), 8);
+  QPDFObjectHandle image = ImageStream(pdf, "", page.image->GetImageWidth(), page.image->GetImageHeight(),
+                                       Name(components == 1 ? "DeviceGray" : "DeviceRGB"), 8);
   image.replaceStreamData(std::string(reinterpret_cast<const char*>(file.data()), file.size()), Name("DCTDecode"),
                           QPDFObjectHandle::newNull());
   return image;
@@ -111,7 +111,8 @@ std::optional<QPDFObjectHandle> G4AsItIs(QPDF& pdf, const PageSource& page) {
   std::string strip(counts[0], '\0');
   if (TIFFReadRawStrip(tiff.get(), 0, strip.data(), static_cast<tmsize_t>(strip.size())) < 0) return std::nullopt;
 
-  QPDFObjectHandle image = ImageStream(pdf, "", static_cast<int>(width), static_cast<int>(height), Name("DeviceGray"), 1);
+  QPDFObjectHandle image =
+      ImageStream(pdf, "", static_cast<int>(width), static_cast<int>(height), Name("DeviceGray"), 1);
   QPDFObjectHandle parms = QPDFObjectHandle::newDictionary();
   parms.replaceKey("/K", QPDFObjectHandle::newInteger(-1));
   parms.replaceKey("/Columns", QPDFObjectHandle::newInteger(width));
@@ -132,12 +133,13 @@ std::string Rows(const Vemo& image, int bitCount, int componentsOut) {
   const BITMAPINFOHEADER& header = image.GetBI()->bmiHeader;
   const LONG width = image.GetImageWidth();
   const LONG height = image.GetImageHeight();
-  const size_t table = header.biBitCount <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : (1u << header.biBitCount)) : 0;
+  const size_t table =
+      header.biBitCount <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : (1u << header.biBitCount)) : 0;
   const auto* pixels = reinterpret_cast<const uint8_t*>(image.GetBI()) + header.biSize + table * sizeof(RGBQUAD);
   const size_t stride = Stride(width, bitCount);
   const bool topDown = header.biHeight < 0;
-  const size_t rowBytes = bitCount >= 24 ? static_cast<size_t>(width) * componentsOut
-                                         : (static_cast<size_t>(width) * bitCount + 7) / 8;
+  const size_t rowBytes =
+      bitCount >= 24 ? static_cast<size_t>(width) * componentsOut : (static_cast<size_t>(width) * bitCount + 7) / 8;
   std::string out(rowBytes * static_cast<size_t>(height), '\0');
   for (LONG y = 0; y < height; ++y) {
     const uint8_t* in = pixels + stride * static_cast<size_t>(topDown ? y : height - 1 - y);
@@ -180,8 +182,9 @@ QPDFObjectHandle PixelsOf(QPDF& pdf, const Vemo& image) {
     lookup += static_cast<char>(c.rgbGreen);
     lookup += static_cast<char>(c.rgbBlue);
   }
-  QPDFObjectHandle space = QPDFObjectHandle::newArray(
-      {Name("Indexed"), Name("DeviceRGB"), QPDFObjectHandle::newInteger(entries - 1), QPDFObjectHandle::newString(lookup)});
+  QPDFObjectHandle space =
+      QPDFObjectHandle::newArray({Name("Indexed"), Name("DeviceRGB"), QPDFObjectHandle::newInteger(entries - 1),
+                                  QPDFObjectHandle::newString(lookup)});
   return ImageStream(pdf, Rows(image, bitCount, 1), width, height, space, bitCount);
 }
 

@@ -1,9 +1,9 @@
 // Image XObjects: the page image and the annotations' pictures.
 #pragma once
 
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <optional>
 
 #include "interchange/exchange_annotation.h"
 #include "interchange/interchange.h"

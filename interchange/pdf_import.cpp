@@ -80,7 +80,8 @@ std::optional<Raster> StampPicture(QPDFObjectHandle annot, bool* drawnText) {
   }
   for (const std::string& key : xobjects.getKeys()) {
     QPDFObjectHandle x = xobjects.getKey(key);
-    if (x.isStream() && x.getDict().getKey("/Subtype").isName() && x.getDict().getKey("/Subtype").getName() == "/Image") {
+    if (x.isStream() && x.getDict().getKey("/Subtype").isName() &&
+        x.getDict().getKey("/Subtype").getName() == "/Image") {
       return pdf::ReadRasterImage(x);
     }
   }
@@ -198,7 +199,8 @@ ImportResult ImportPdf(std::span<const uint8_t> bytes, const ImportOptions& opti
       const std::string name = subtypeName.isName() ? subtypeName.getName() : "(none)";
       std::optional<Subtype> subtype = SubtypeOf(name);
       if (!subtype) {
-        if (name != "/Popup" && name != "/Link") result.skipped.push_back(where + ": subtype " + name + " is not imported");
+        if (name != "/Popup" && name != "/Link")
+          result.skipped.push_back(where + ": subtype " + name + " is not imported");
         continue;
       }
       std::string why;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/win/code_page.h"
 
@@ -62,15 +61,6 @@ QPDFObjectHandle Text(std::string_view utf8) {
     }
   }
   return QPDFObjectHandle::newString(bytes);
-}
-
-std::string Date(std::time_t time) {
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[80];
-  std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                utc.tm_hour, utc.tm_min, utc.tm_sec);
-  return text;
 }
 
 QPDFObjectHandle Name(std::string_view name) { return QPDFObjectHandle::newName("/" + std::string(name)); }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <qpdf/QPDFObjectHandle.hh>
-#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -20,8 +19,6 @@ QPDFObjectHandle Colour(COLORREF colour);
 bool ReadColour(QPDFObjectHandle array, COLORREF* colour);
 // A text string in UTF-16BE with its byte order mark, from UTF-8.
 QPDFObjectHandle Text(std::string_view utf8);
-// D:YYYYMMDDHHmmSSZ in UTC.
-std::string Date(std::time_t time);
 QPDFObjectHandle Name(std::string_view name);
 // The number an object holds, integer or real; `fallback` when it holds none.
 double NumberOf(QPDFObjectHandle object, double fallback = 0);

@@ -38,11 +38,20 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -146,7 +155,8 @@ void ReadDefaultStyle(std::string_view ds, const PageSpace& space, FontStyle* fo
         double size = 0;
         if (word == "bold") font->bold = true;
         if (word == "italic") font->italic = true;
-        if (word.size() > 2 && word.ends_with("pt") && ParseNumber(word.substr(0, word.size() - 2), &size) && size > 0) {
+        if (word.size() > 2 && word.ends_with("pt") && ParseNumber(word.substr(0, word.size() - 2), &size) &&
+            size > 0) {
           font->sizePx = size / space.Scale();
         }
       }

@@ -10,7 +10,7 @@
 #include "interchange/annotation_mapping.h"
 #include "interchange/entry_limits.h"
 #include "interchange/interchange.h"
-#include "interchange/pdf_objects.h"
+#include "interchange/pdf_date.h"
 #include "interchange/png_samples.h"
 #include "interchange/rich_text.h"
 
@@ -25,8 +25,9 @@ struct ElementName {
   const char* name;
 };
 constexpr ElementName kElements[] = {
-    {Subtype::kSquare, "square"}, {Subtype::kHighlight, "highlight"}, {Subtype::kText, "text"},
-    {Subtype::kFreeText, "freetext"}, {Subtype::kLine, "line"}, {Subtype::kInk, "ink"}, {Subtype::kStamp, "stamp"},
+    {Subtype::kSquare, "square"},     {Subtype::kHighlight, "highlight"}, {Subtype::kText, "text"},
+    {Subtype::kFreeText, "freetext"}, {Subtype::kLine, "line"},           {Subtype::kInk, "ink"},
+    {Subtype::kStamp, "stamp"},
 };
 
 std::string Num(double v) {
@@ -71,7 +72,8 @@ void Write(pugi::xml_node annots, const ExchangeAnnotation& entry, int page, con
   node.append_attribute("creationdate") = date.c_str();
   node.append_attribute("flags") = "print";
   if (entry.color && entry.subtype != Subtype::kSquare) node.append_attribute("color") = Hex(*entry.color).c_str();
-  if (entry.subtype == Subtype::kSquare) node.append_attribute("interior-color") = Hex(entry.interior.value_or(0)).c_str();
+  if (entry.subtype == Subtype::kSquare)
+    node.append_attribute("interior-color") = Hex(entry.interior.value_or(0)).c_str();
   if (entry.subtype != Subtype::kHighlight && entry.subtype != Subtype::kText && entry.subtype != Subtype::kStamp) {
     node.append_attribute("width") = Num(entry.widthPx * space.Scale()).c_str();
   }
@@ -79,10 +81,11 @@ void Write(pugi::xml_node annots, const ExchangeAnnotation& entry, int page, con
   if (!entry.contents.empty()) node.append_child("contents").text() = entry.contents.c_str();
   switch (entry.subtype) {
     case Subtype::kHighlight:
-      node.append_attribute("coords") = (Num(space.X(r.left)) + "," + Num(space.Y(r.top)) + "," + Num(space.X(r.right)) +
-                                         "," + Num(space.Y(r.top)) + "," + Num(space.X(r.left)) + "," +
-                                         Num(space.Y(r.bottom)) + "," + Num(space.X(r.right)) + "," + Num(space.Y(r.bottom)))
-                                            .c_str();
+      node.append_attribute("coords") =
+          (Num(space.X(r.left)) + "," + Num(space.Y(r.top)) + "," + Num(space.X(r.right)) + "," + Num(space.Y(r.top)) +
+           "," + Num(space.X(r.left)) + "," + Num(space.Y(r.bottom)) + "," + Num(space.X(r.right)) + "," +
+           Num(space.Y(r.bottom)))
+              .c_str();
       break;
     case Subtype::kFreeText:
     case Subtype::kStamp:
@@ -227,7 +230,7 @@ ExportResult ExportXfdf(std::span<const ExportPage> pages, const ExportOptions& 
       throw InterchangeError("page " + std::to_string(p + 1) + " has no image or resolution");
     }
     const PageSpace space{static_cast<double>(input.page.image->GetImageHeight()), input.page.dpi};
-    const std::string date = pdf::Date(input.modified);
+    const std::string date = PdfDate(input.modified);
     for (size_t i = input.annotations.size(); i-- > 0;) {
       const size_t number = input.annotations.size() - 1 - i;
       std::optional<ExchangeAnnotation> entry = ToExchange(*input.annotations[i], options.codePage);
@@ -235,8 +238,8 @@ ExportResult ExportXfdf(std::span<const ExportPage> pages, const ExportOptions& 
         result.skipped.push_back(SkippedLine(*input.annotations[i], p, number));
         continue;
       }
-      Write(annots, *entry, static_cast<int>(p),
-            "uao-p" + std::to_string(p + 1) + "-" + std::to_string(number + 1), date, space);
+      Write(annots, *entry, static_cast<int>(p), "uao-p" + std::to_string(p + 1) + "-" + std::to_string(number + 1),
+            date, space);
     }
   }
   std::ostringstream out;
@@ -250,7 +253,8 @@ ImportResult ImportXfdf(std::span<const uint8_t> xfdf, const PageGeometry& page,
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(xfdf.data(), xfdf.size());
   if (!parsed) {
-    throw InterchangeError("not well-formed XML at byte " + std::to_string(parsed.offset) + ": " + parsed.description());
+    throw InterchangeError("not well-formed XML at byte " + std::to_string(parsed.offset) + ": " +
+                           parsed.description());
   }
   pugi::xml_node root = document.child("xfdf");
   if (!root) throw InterchangeError("not an XFDF document: its root element is not xfdf");

@@ -54,9 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "annotation 1 (square): its color is not #RRGGBB"},
         XfdfCase{"TenMillionInkPointsAndMore", ManyInkPoints(),
                  "annotation 1 (ink): its ink list holds more than 1000000 points"},
-        XfdfCase{"PictureNotPng",
-                 XfdfWith("<stamp page=\"0\" rect=\"0,0,10,10\"><imagedata>data:image/png;base64,AAAA</imagedata></stamp>"),
-                 "annotation 1 (stamp): its imagedata is not a PNG that can be read"}),
+        XfdfCase{
+            "PictureNotPng",
+            XfdfWith("<stamp page=\"0\" rect=\"0,0,10,10\"><imagedata>data:image/png;base64,AAAA</imagedata></stamp>"),
+            "annotation 1 (stamp): its imagedata is not a PNG that can be read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadPdfTest, BytesThatAreNoPdfAreRefused) {

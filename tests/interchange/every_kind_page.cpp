@@ -117,6 +117,7 @@ std::vector<std::unique_ptr<CUAO>> EveryKind() {
 
 std::vector<CUAO*> Pointers(const std::vector<std::unique_ptr<CUAO>>& annotations) {
   std::vector<CUAO*> out;
+  out.reserve(annotations.size());
   for (const auto& a : annotations) out.push_back(a.get());
   return out;
 }

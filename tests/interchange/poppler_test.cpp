@@ -42,7 +42,8 @@ class PopplerTest : public ::testing::Test {
     input.page.dpi = page_.Dpi();
     input.annotations = testing::Pointers(annotations_);
     const std::vector<uint8_t> pdf = ExportPdf({&input, 1}, {}).bytes;
-    std::ofstream(Pdf(), std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    std::ofstream(Pdf(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -64,9 +65,8 @@ TEST_F(PopplerTest, QpdfFindsNoErrorAndTheMediaBoxIsThePageAtItsResolution) {
 
 TEST_F(PopplerTest, PopplerDrawsEveryAnnotationAsTheLibraryRendersIt) {
   const std::string prefix = (dir_ / "poppler").string();
-  const Command raster =
-      RunCommand(std::string(PDFTOPPM) + " -r " + std::to_string(testing::kPageDpi) + " -aa no -aaVector no -png -singlefile " +
-          Pdf() + " " + prefix);
+  const Command raster = RunCommand(std::string(PDFTOPPM) + " -r " + std::to_string(testing::kPageDpi) +
+                                    " -aa no -aaVector no -png -singlefile " + Pdf() + " " + prefix);
   ASSERT_EQ(raster.status, 0) << raster.out;
   Result<PageImage> poppler = PageImage::Read(prefix + ".png");
   ASSERT_TRUE(poppler) << poppler.GetError().Message();
@@ -121,8 +121,8 @@ TEST_F(PopplerTest, EncryptedPdfsAreRefusedWithOrWithoutAUserPassword) {
   for (const char* password : {"", "secret"}) {
     SCOPED_TRACE(password);
     const std::string encrypted = (dir_ / "encrypted.pdf").string();
-    const Command encrypt = RunCommand(std::string(QPDF_TOOL) + " --encrypt '" + password + "' owner 256 -- " + Pdf() +
-                                      " " + encrypted);
+    const Command encrypt =
+        RunCommand(std::string(QPDF_TOOL) + " --encrypt '" + password + "' owner 256 -- " + Pdf() + " " + encrypted);
     ASSERT_EQ(encrypt.status, 0) << encrypt.out;
     std::ifstream in(encrypted, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -39,7 +39,9 @@ void ExpectNear(const RECT& got, const RECT& want, const char* what) {
   EXPECT_LE(std::abs(got.bottom - want.bottom), 1) << what;
 }
 
-void ExpectSameText(const CString& got, const CString& want) { EXPECT_STREQ(static_cast<LPCSTR>(got), static_cast<LPCSTR>(want)); }
+void ExpectSameText(const CString& got, const CString& want) {
+  EXPECT_STREQ(static_cast<LPCSTR>(got), static_cast<LPCSTR>(want));
+}
 
 class RoundTripTest : public ::testing::TestWithParam<Format> {};
 
@@ -119,7 +121,9 @@ TEST(RoundTripTest, TextsOutsideTheCodePageFailUnlessLossy) {
   CUAOSticker note;
   note.rcPos = RECT{10, 10, 60, 40};
   // "Grüße" in code page 1252.
-  note.strText = "Gr\xFC\xDF" "e";
+  note.strText =
+      "Gr\xFC\xDF"
+      "e";
   std::vector<CUAO*> annotations{&note};
   ExportPage input;
   input.page.image = &page.Image();

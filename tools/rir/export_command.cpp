@@ -61,11 +61,12 @@ Command AddExportCommand(CLI::App& parent) {
             interchange::ExportResult result;
             try {
               result = format == ExchangeFormat::kPdf ? interchange::ExportPdf({&input, 1}, exportOptions)
-                                                     : interchange::ExportXfdf({&input, 1}, exportOptions);
+                                                      : interchange::ExportXfdf({&input, 1}, exportOptions);
             } catch (const interchange::InterchangeError& e) {
               Fail(options->output, e.what());
             }
-            for (const std::string& line : result.skipped) std::cerr << "rir: " << options->file << ": " << line << '\n';
+            for (const std::string& line : result.skipped)
+              std::cerr << "rir: " << options->file << ": " << line << '\n';
             WriteFileAtomically(options->output, result.bytes);
             return kExitOk;
           }};

@@ -26,13 +26,15 @@ struct Options {
 
 Command AddImportCommand(CLI::App& parent) {
   auto options = std::make_shared<Options>();
-  CLI::App* app = parent.add_subcommand("import", "Read the annotations of a PDF page or an XFDF file into an annotation file");
+  CLI::App* app =
+      parent.add_subcommand("import", "Read the annotations of a PDF page or an XFDF file into an annotation file");
   app->add_option("IN", options->input, "PDF or XFDF file")->required();
-  app->add_option("-o,--output", options->output, "Annotation file to write (replaced only once complete)")
-      ->required();
+  app->add_option("-o,--output", options->output, "Annotation file to write (replaced only once complete)")->required();
   app->add_option("--format", options->format, "pdf or xfdf [default: from the input's extension]")
       ->check(CLI::IsMember({"pdf", "xfdf"}));
-  app->add_option("--page-index", options->pageIndex, "Page to import, from 1")->check(CLI::PositiveNumber)->capture_default_str();
+  app->add_option("--page-index", options->pageIndex, "Page to import, from 1")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   app->add_option("--page", options->page,
                   "Page image the annotations lie on; XFDF needs it for the page's size and resolution");
   app->add_flag("--lossy", options->lossy, "Write characters the code page cannot hold as '?' instead of failing");
@@ -62,7 +64,8 @@ Command AddImportCommand(CLI::App& parent) {
             } catch (const interchange::InterchangeError& e) {
               Fail(options->input, e.what());
             }
-            for (const std::string& skipped : result.skipped) std::cerr << "rir: " << options->input << ": " << skipped << '\n';
+            for (const std::string& skipped : result.skipped)
+              std::cerr << "rir: " << options->input << ": " << skipped << '\n';
             AnnotationFile file;
             file.annotations = std::move(result.annotations);
             file.prototypes = DefaultPrototypes(file.version);

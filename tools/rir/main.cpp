@@ -51,9 +51,9 @@ int Main(int argc, char** argv) {
       "Run 'rir help COMMAND' or 'rir COMMAND --help' for a command's options. Errors go to stderr with exit "
       "status 2.\n");
   std::vector<Command> commands = {
-      uao::rir::AddInfoCommand(app),    uao::rir::AddDumpCommand(app),    uao::rir::AddBuildCommand(app),
-      uao::rir::AddConvertCommand(app), uao::rir::AddFindCommand(app),    uao::rir::AddRenderCommand(app),
-      uao::rir::AddBurnCommand(app),    uao::rir::AddExportCommand(app),  uao::rir::AddImportCommand(app),
+      uao::rir::AddInfoCommand(app),    uao::rir::AddDumpCommand(app),   uao::rir::AddBuildCommand(app),
+      uao::rir::AddConvertCommand(app), uao::rir::AddFindCommand(app),   uao::rir::AddRenderCommand(app),
+      uao::rir::AddBurnCommand(app),    uao::rir::AddExportCommand(app), uao::rir::AddImportCommand(app),
       uao::rir::AddVersionCommand(app), uao::rir::AddHelpCommand(app)};
   if (argc < 2) {
     std::cerr << app.help();

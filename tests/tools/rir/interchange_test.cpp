@@ -69,7 +69,7 @@ struct FailureCase {
   const char* name;
   std::vector<std::string> args;  // $ stands for the test's directory
   int exitCode;
-  const char* message;            // the start of stderr after "rir: $/"
+  const char* message;  // the start of stderr after "rir: $/"
 };
 
 class RirInterchangeFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -83,7 +83,7 @@ TEST_P(RirInterchangeFailure, SaysWhatIsWrongAndWritesNothing) {
   std::vector<std::string> args;
   const std::string root = dir.Path().string();
   for (std::string arg : GetParam().args) {
-    if (arg.starts_with("$")) arg = root + arg.substr(1);
+    if (arg.starts_with("$")) arg.replace(0, 1, root);
     args.push_back(arg);
   }
   RunResult r = RunRir(args);
@@ -101,9 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"import", "$/bad.xfdf", "--page", "$/page.png", "-o", "$/out.rir"},
                     2,
                     "bad.xfdf: not well-formed XML at byte 16: Start-end tags mismatch"},
-        FailureCase{"XfdfWithoutPage", {"import", "$/bad.xfdf", "-o", "$/out.rir"}, 2,
+        FailureCase{"XfdfWithoutPage",
+                    {"import", "$/bad.xfdf", "-o", "$/out.rir"},
+                    2,
                     "bad.xfdf: XFDF holds no page size; give the page image with --page"},
-        FailureCase{"UnknownOutputFormat", {"export", "$/doc.rir", "--page", "$/page.png", "-o", "$/out.txt"}, 2,
+        FailureCase{"UnknownOutputFormat",
+                    {"export", "$/doc.rir", "--page", "$/page.png", "-o", "$/out.txt"},
+                    2,
                     "out.txt: cannot tell the format from the name; end it in .pdf or .xfdf, or give --format "
                     "pdf|xfdf"}),
     [](const auto& info) { return std::string(info.param.name); });
