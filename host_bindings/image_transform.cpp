@@ -49,10 +49,27 @@ std::optional<int> ExpandBitsToBytes(const Surface& from, Surface& to, const Pix
       expanded[byte][static_cast<size_t>(bit)] = ((byte >> (7 - bit)) & 1) != 0 ? on : off;
   }
   const auto width = static_cast<size_t>(from.Width());
+  // A mask is mostly blank: eight source bytes of one value become 64 bytes of one level.
   for (int y = 0; y < from.Height(); ++y) {
     const uint8_t* in = from.Row(y);
     uint8_t* out = to.Row(y);
     size_t x = 0;
+    while (x + 64 <= width) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, in + x / 8, 8);
+      if (eight == 0 || eight == ~uint64_t{0}) {
+        size_t end = x + 64;
+        for (uint64_t next = 0; end + 64 <= width; end += 64) {
+          std::memcpy(&next, in + end / 8, 8);
+          if (next != eight) break;
+        }
+        std::memset(out + x, eight == 0 ? off : on, end - x);
+        x = end;
+        continue;
+      }
+      for (size_t k = 0; k < 64; k += 8) std::memcpy(out + x + k, expanded[in[(x + k) / 8]].data(), 8);
+      x += 64;
+    }
     for (; x + 8 <= width; x += 8) std::memcpy(out + x, expanded[in[x / 8]].data(), 8);
     if (x < width) std::memcpy(out + x, expanded[in[x / 8]].data(), width - x);
     if (!report.Row(y + 1)) return 0;

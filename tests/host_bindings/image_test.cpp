@@ -354,6 +354,22 @@ TEST(VemoRescale, SamplesTheNearestSourcePixel) {
   EXPECT_TRUE(mono.RescaleImage(&mono, nullptr, 0, 100));
 }
 
+TEST(VemoRescale, ExpandsTwoLevelRowsOfLongRunsToGrey) {
+  // 200 pixels: 128 white, 64 black, then 1 0 repeated; white is 255 and black 0.
+  std::vector<uint32_t> values(128, 1);
+  values.insert(values.end(), 64, 0);
+  for (int i = 0; i < 8; ++i) values.push_back(i % 2 == 0 ? 1 : 0);
+  Vemo twoLevel;
+  Make(twoLevel, 1, {values});
+  Vemo grey;
+  ASSERT_TRUE(grey.CreateImage(twoLevel.GetBI(), 200, 1, 5, 15, 0, 0));
+  ASSERT_TRUE(grey.RescaleImage(&twoLevel, nullptr, 0, 100));
+  std::vector<uint32_t> expected(128, 255);
+  expected.insert(expected.end(), 64, 0);
+  for (int i = 0; i < 8; ++i) expected.push_back(i % 2 == 0 ? 255 : 0);
+  EXPECT_EQ(Values(grey), (Rows{expected}));
+}
+
 std::vector<int> g_reported;
 int StopAtSecondRow(int percent) {
   g_reported.push_back(percent);
