@@ -34,6 +34,8 @@ class CUAOBmpStamp : public CUAO {
   // Without a picture, rcPos takes the placeholder's size (104 x 15) from its top-left
   // corner; with one nothing changes. The context is not used.
   void AdjustRect(CDC* pDC);
+  // A CBmpStampTracker at rcPos sized by AdjustRect on the view's prepared context.
+  CUAORectTracker* MakeTracker(CWnd* pWnd) override;
   // The picture stretched into rcPos (as given, not normalised) with the printer's own
   // palette or the screen's standard one; without a picture, on screen and when
   // bShowPlaceholder is set, the placeholder at rcPos's top-left, rcPos taking its size.

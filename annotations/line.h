@@ -19,6 +19,8 @@ class CUAOLine : public CUAO {
   void Serialize(CArchive& ar) override;
   // 1 for 1002 and 1005.
   int AskCapability(int code) override;
+  // A CLineTracker on the line in the view's device coordinates, not normalised.
+  CUAORectTracker* MakeTracker(CWnd* pWnd) override;
   // The line in the pen of iPenStyle, iPenWidth and crColor, and its heads filled with the
   // brush the caller has selected.
   void Draw(CDC* pDC, Vemo* pImage) override;

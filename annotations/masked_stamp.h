@@ -34,6 +34,8 @@ class CUAOBmpStampWithMask : public CUAO {
   void Serialize(CArchive& ar) override;
   // Without a picture, rcPos takes the placeholder's size from its top-left corner.
   void AdjustRect(CDC* pDC);
+  // A CBmpStampTrackerMask at rcPos sized by AdjustRect on the view's prepared context.
+  CUAORectTracker* MakeTracker(CWnd* pWnd) override;
   // The picture composed with the page image through the mask and stretched into rcPos; the
   // plain picture when there is no mask or no page image or the composition fails; without
   // a picture, the placeholder as the plain bitmap stamp shows it.

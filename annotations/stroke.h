@@ -73,6 +73,8 @@ class CUAOStroke : public CUAO {
   void Serialize(CArchive& ar) override;
   // A stroke is never empty, even without points.
   int IsEmpty() override;
+  // A CStrokeTracker on rcPos and the points; its rubber band captures the stroke.
+  CUAORectTracker* MakeTracker(CWnd* pWnd) override;
   // The polyline in its pen, through the points that lie inside rcPos (right and bottom
   // exclusive); points a resize left outside are skipped.
   void Draw(CDC* pDC, Vemo* pImage) override;

@@ -39,6 +39,8 @@ class CUAOTextStamp : public CUAO {
   void Serialize(CArchive& ar) override;
   // 1 for 1003 only.
   int AskCapability(int code) override;
+  // A CTextStampTracker at rcPos fitted to strText on the view's prepared context.
+  CUAORectTracker* MakeTracker(CWnd* pWnd) override;
   // Fits rcPos to strText on pDC (left and top kept) and draws the text there in
   // crTextColor, unclipped and without background.
   void Draw(CDC* pDC, Vemo* pImage) override;

@@ -68,8 +68,8 @@ UINT CRectTracker::GetHandleMask() const {
   CRect base = HandleBase();
   int size = GetHandleSize();
   UINT mask = 0x0F;
-  if (base.Width() >= 3 * size) mask |= (1U << hitTop) | (1U << hitBottom);
-  if (base.Height() >= 3 * size) mask |= (1U << hitLeft) | (1U << hitRight);
+  if (base.Width() >= 3 * size && base.Height() >= 2 * size) mask |= (1U << hitTop) | (1U << hitBottom);
+  if (base.Height() >= 3 * size && base.Width() >= 2 * size) mask |= (1U << hitLeft) | (1U << hitRight);
   return mask;
 }
 

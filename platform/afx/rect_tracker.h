@@ -73,7 +73,8 @@ class CRectTracker {
   // Called when m_rect has changed during a loop; rectOld is what it was before.
   virtual void OnChangedRect(const CRect& rectOld);
   // Bit n set shows handle n: the corners always, a side's middle handle when the side is
-  // long enough for three handles.
+  // long enough for three handles and the two middles across from each other do not overlap
+  // (so a flat rectangle, such as a line's, has corners only).
   virtual UINT GetHandleMask() const;
   virtual ~CRectTracker() = default;
   // m_nHandleSize; inside handles shrink to half the shorter side of a small rectangle so

@@ -78,14 +78,19 @@ TEST(RectTrackerGeometry, TheTrueRectHoldsOutlineOutsideHandlesAndHatchedBorder)
 }
 
 TEST(RectTrackerGeometry, SideHandlesShowOnlyOnSidesLongEnoughForThree) {
-  // 42 x 32 measured: every handle. 10 x 32 (12 pixels of outline, three handles need 12):
-  // the vertical sides' middles too. 8 wide: the top and bottom middles go.
+  // 42 x 32 measured: every handle. 10 x 30 (12 x 32 with the outline; three handles need
+  // 12): still every handle. 6 wide (8 measured): the top and bottom middles go. Outside
+  // handles of a flat rectangle (42 x 2): the middles would overlap, so corners only.
   const struct {
     CRect rect;
+    UINT style;
     UINT mask;
-  } cases[] = {{R(10, 10, 50, 40), 0xFF}, {R(10, 10, 20, 40), 0xFF}, {R(10, 10, 16, 40), 0xAF}};
+  } cases[] = {{R(10, 10, 50, 40), 0x0A, 0xFF},
+               {R(10, 10, 20, 40), 0x0A, 0xFF},
+               {R(10, 10, 16, 40), 0x0A, 0xAF},
+               {R(10, 10, 50, 10), 0x11, 0x0F}};
   for (const auto& c : cases) {
-    CRectTracker tracker(&c.rect, 0x0A);
+    CRectTracker tracker(&c.rect, c.style);
     EXPECT_EQ(tracker.GetHandleMask(), c.mask) << c.rect.Width();
   }
 }
