@@ -126,7 +126,16 @@ int CombineTrueColour(Surface& stamp, const Surface& page, const Surface& weight
         std::memcpy(out, in, 3);
         continue;
       }
-      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((out[c] * (255 - weight) + in[c] * weight + 127) / 255);
+      // The three channels in 16-bit lanes of one word, each mixed as (v + 127) / 255 with
+      // v + 127 at most 65152: (u + (u >> 8) + 1) >> 8 is that quotient below 65535, and no
+      // lane carries into the next.
+      constexpr uint64_t kLow = 0x00FF00FF00FFull, kOnes = 0x000100010001ull;
+      auto lanes = [](const uint8_t* b) { return b[0] | uint64_t{b[1]} << 16 | uint64_t{b[2]} << 32; };
+      const uint64_t u = lanes(out) * (255 - weight) + lanes(in) * weight + 127 * kOnes;
+      const uint64_t q = ((u + ((u >> 8) & kLow) + kOnes) >> 8) & kLow;
+      out[0] = static_cast<uint8_t>(q);
+      out[1] = static_cast<uint8_t>(q >> 16);
+      out[2] = static_cast<uint8_t>(q >> 32);
     }
     if (!report.Row(static_cast<int>(y - area.top + 1))) return 0;
   }
