@@ -72,12 +72,12 @@ Result<PageImage> Render(AnnotationSpan headFirst, const PageImage& pageImage, c
   Vemo& page = const_cast<Vemo&>(pageImage.Image());
   const int pageDpi = pageImage.Dpi();
   const int screenDpi = options.dpi.value_or(pageDpi);
-  const auto view = ViewSize(page.GetImageWidth(), page.GetImageHeight(), pageDpi, options.zoom, screenDpi);
+  const int64_t maxSide = options.region ? kMaxRegionViewSide : kMaxViewSide;
+  const auto view = ViewSize(page.GetImageWidth(), page.GetImageHeight(), pageDpi, options.zoom, screenDpi, maxSide);
   if (!view) {
     return MakeError(ErrorCode::kInvalidArgument, pageImage.Name(),
                      "at zoom " + std::to_string(options.zoom) + " and " + std::to_string(screenDpi) +
-                         " dpi the view would be empty or wider or taller than " + std::to_string(kMaxViewSide) +
-                         " pixels");
+                         " dpi the view would be empty or wider or taller than " + std::to_string(maxSide) + " pixels");
   }
   RECT region{0, 0, view->cx, view->cy};
   if (options.region) {
@@ -90,6 +90,11 @@ Result<PageImage> Render(AnnotationSpan headFirst, const PageImage& pageImage, c
     }
   }
   const SIZE size{region.right - region.left, region.bottom - region.top};
+  if (size.cx > kMaxViewSide || size.cy > kMaxViewSide) {
+    return MakeError(ErrorCode::kInvalidArgument, pageImage.Name(),
+                     "the region would be " + std::to_string(size.cx) + " x " + std::to_string(size.cy) +
+                         " pixels; a picture may be at most " + std::to_string(kMaxViewSide) + " pixels a side");
+  }
 
   const DWORD dpm = static_cast<DWORD>(std::lround(screenDpi / kMetresPerInch));
   auto out = std::make_unique<Vemo>();
@@ -122,12 +127,12 @@ Result<PageImage> Render(AnnotationSpan headFirst, const PageImage& pageImage, c
 
 }  // namespace
 
-std::optional<SIZE> ViewSize(LONG width, LONG height, int pageDpi, int percent, int screenDpi) {
+std::optional<SIZE> ViewSize(LONG width, LONG height, int pageDpi, int percent, int screenDpi, int64_t maxSide) {
   if (pageDpi < 1 || percent < 1 || screenDpi < 1) return std::nullopt;
   const double scale = percent / 100.0 * screenDpi / pageDpi;
   const double w = std::round(width * scale);
   const double h = std::round(height * scale);
-  if (w < 1 || h < 1 || w > kMaxViewSide || h > kMaxViewSide) return std::nullopt;
+  if (w < 1 || h < 1 || w > static_cast<double>(maxSide) || h > static_cast<double>(maxSide)) return std::nullopt;
   return SIZE{static_cast<LONG>(w), static_cast<LONG>(h)};
 }
 

@@ -24,8 +24,11 @@
 
 namespace uao {
 
-/// The largest side of a view, in pixels.
+/// The largest side of a view, in pixels, and of the picture made when a region is drawn.
 inline constexpr int64_t kMaxViewSide = 32767;
+/// The largest side of a view of which only a region is drawn: only the region costs memory
+/// and time, so large zooms of a part of a page stay cheap.
+inline constexpr int64_t kMaxRegionViewSide = int64_t{1} << 24;
 
 /// How a page is shown.
 struct RenderOptions {
@@ -34,14 +37,16 @@ struct RenderOptions {
   /// Resolution of the screen shown on; unset: the page's own, so that zoom 100 keeps its pixels.
   std::optional<int> dpi;
   /// The part of the view to draw, in view pixels; unset: the whole view. The picture has the
-  /// region's size and the pixels the whole view has there.
+  /// region's size (at most kMaxViewSide a side) and the pixels the whole view has there; the
+  /// view itself may then be up to kMaxRegionViewSide a side.
   std::optional<RECT> region;
 };
 
 /// The size of a page of width × height pixels at pageDpi shown at percent of its printed size
 /// on a screen of screenDpi: each side times percent / 100 times screenDpi / pageDpi, rounded
-/// to the nearest pixel. Nothing when a side would be below 1 or above kMaxViewSide.
-std::optional<SIZE> ViewSize(LONG width, LONG height, int pageDpi, int percent, int screenDpi);
+/// to the nearest pixel. Nothing when a side would be below 1 or above maxSide.
+std::optional<SIZE> ViewSize(LONG width, LONG height, int pageDpi, int percent, int screenDpi,
+                             int64_t maxSide = kMaxViewSide);
 
 /// The page with the document's annotations over it: a new 24-bit picture at the screen's
 /// resolution. Errors: an empty page, a zoom or resolution that gives an empty or too large

@@ -69,7 +69,10 @@ DibHandle DecodeBmpInfo(Bytes info, size_t pixelOffset, uint64_t maxPixels);
 DibHandle DecodeBmp(Bytes file, uint64_t maxPixels);
 DibHandle DecodePng(Bytes file, uint64_t maxPixels);
 DibHandle DecodeJpeg(Bytes file, uint64_t maxPixels);
-DibHandle DecodeTiff(Bytes file, uint64_t maxPixels);
+// Page `pageIndex` (0 first) of a TIFF file.
+DibHandle DecodeTiff(Bytes file, uint64_t maxPixels, size_t pageIndex = 0);
+// The number of pages (directories) of a TIFF file.
+size_t CountTiffPages(Bytes file);
 
 // A block in the plain form the writers consume: BI_RGB, 1/4/8/24/32 bits, 40-byte header.
 // Other valid blocks (run-length, bit fields, 16 bits, top-down, v4/v5 headers) are
@@ -101,6 +104,7 @@ std::vector<uint8_t> EncodeBmp(const uint8_t* block, const DibLayout& layout);
 std::vector<uint8_t> EncodePng(const PlainDib& dib);
 std::vector<uint8_t> EncodeJpeg(const PlainDib& dib, int quality);
 std::vector<uint8_t> EncodeTiff(const PlainDib& dib);
+std::vector<uint8_t> EncodeTiff(std::span<const PlainDib* const> pages);
 
 // Pixels per metre from a resolution in dots per inch or per centimetre.
 int32_t PelsPerMeterFromInch(double dpi);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "host_bindings/codecs/codec_internal.h"
 #include "host_bindings/codecs/error.h"
@@ -123,6 +124,52 @@ HGLOBAL ReadImageFile(const char* path, std::string* why, const ReadLimits& limi
   HGLOBAL dib = ReadImage(bytes.data(), bytes.size(), why, limits);
   if (dib == nullptr && why != nullptr) *why = std::string(path) + ": " + *why;
   return dib;
+}
+
+size_t CountImagePages(const void* data, size_t size, std::string* why) {
+  try {
+    if (data == nullptr && size != 0) Fail("no data");
+    const ImageFormat format = SniffFormat(data, size);
+    if (format == ImageFormat::kUnknown) Fail("not a BMP, PNG, JPEG or TIFF file");
+    return format == ImageFormat::kTiff ? CountTiffPages(Bytes(static_cast<const uint8_t*>(data), size)) : 1;
+  } catch (const CodecError& e) {
+    if (why != nullptr) *why = e.what();
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) *why = "out of memory";
+  }
+  return 0;
+}
+
+HGLOBAL ReadImagePage(const void* data, size_t size, size_t pageIndex, std::string* why, const ReadLimits& limits) {
+  if (pageIndex == 0) return ReadImage(data, size, why, limits);
+  try {
+    if (data == nullptr && size != 0) Fail("no data");
+    if (SniffFormat(data, size) != ImageFormat::kTiff) Fail("only TIFF files have more than one page");
+    return DecodeTiff(Bytes(static_cast<const uint8_t*>(data), size), limits.maxPixels, pageIndex).Release();
+  } catch (const CodecError& e) {
+    if (why != nullptr) *why = e.what();
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) *why = "out of memory";
+  }
+  return nullptr;
+}
+
+bool WriteTiffPages(std::span<const HGLOBAL> dibs, std::vector<uint8_t>* out, std::string* why) {
+  try {
+    std::vector<std::unique_ptr<PlainDib>> plain;
+    std::vector<const PlainDib*> pages;
+    for (HGLOBAL dib : dibs) {
+      plain.push_back(std::make_unique<PlainDib>(dib));
+      pages.push_back(plain.back().get());
+    }
+    *out = EncodeTiff(pages);
+    return true;
+  } catch (const CodecError& e) {
+    if (why != nullptr) *why = e.what();
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) *why = "out of memory";
+  }
+  return false;
 }
 
 bool WriteImage(HGLOBAL dib, ImageFormat format, std::vector<uint8_t>* out, std::string* why, int jpegQuality) {

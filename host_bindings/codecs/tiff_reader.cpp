@@ -1,4 +1,4 @@
-// TIFF through libtiff, first page only. Bilevel, grey and palette pages of 1, 4 or 8 bits
+// TIFF through libtiff, one page at a time. Bilevel, grey and palette pages of 1, 4 or 8 bits
 // keep their depth (bilevel ones with white as 1, whichever way the file counts); every other
 // kind is decoded to RGBA by libtiff and composited on white into 24 bits.
 #include <tiffio.h>
@@ -148,18 +148,34 @@ void CheckFirstDirectory(Bytes file) {
   if (end > file.size()) Fail("TIFF: file ends inside the first directory");
 }
 
-}  // namespace
-
-DibHandle DecodeTiff(Bytes file, uint64_t maxPixels) {
+TiffHandle OpenTiff(TiffStream& stream, Bytes file, uint64_t maxPixels) {
   if (file.size() < 8 || !((file[0] == 'I' && file[1] == 'I' && file[2] == 42 && file[3] == 0) ||
                            (file[0] == 'M' && file[1] == 'M' && file[2] == 0 && file[3] == 42))) {
     Fail("not a TIFF file (no II*/MM* signature)");
   }
   CheckFirstDirectory(file);
-  TiffStream stream(file);
   TiffHandle tiff = stream.Open("r", maxPixels);
-  TIFF* tif = tiff.get();
   if (!stream.error.empty()) FailTiff(stream, "");
+  return tiff;
+}
+
+}  // namespace
+
+size_t CountTiffPages(Bytes file) {
+  TiffStream stream(file);
+  TiffHandle tiff = OpenTiff(stream, file, kMaxDibPixels);
+  const tdir_t count = TIFFNumberOfDirectories(tiff.get());
+  if (!stream.error.empty()) FailTiff(stream, "");
+  return count;
+}
+
+DibHandle DecodeTiff(Bytes file, uint64_t maxPixels, size_t pageIndex) {
+  TiffStream stream(file);
+  TiffHandle tiff = OpenTiff(stream, file, maxPixels);
+  TIFF* tif = tiff.get();
+  if (pageIndex > 0 && (pageIndex > UINT16_MAX || TIFFSetDirectory(tif, static_cast<tdir_t>(pageIndex)) == 0)) {
+    Fail("TIFF: there is no page " + std::to_string(pageIndex + 1));
+  }
   TiffPage page;
   if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &page.width) != 1 ||
       TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &page.height) != 1) {

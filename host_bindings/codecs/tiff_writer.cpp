@@ -1,7 +1,7 @@
 // TIFF through libtiff: bilevel pictures as CCITT G4 with white as zero (as fax pages are
 // stored), grey-ramp pictures as grey, other indexed ones with a colour map, colour ones as
-// RGB; all but the bilevel ones deflated. Resolution goes out in pixels per centimetre, so a
-// block's pixels per metre come back unchanged.
+// RGB; all but the bilevel ones deflated; each picture of a multi-page file is one directory. Resolution goes out in
+// pixels per centimetre, so a block's pixels per metre come back unchanged.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -21,9 +21,8 @@ bool IsColour(const RGBQUAD& q, uint8_t v) { return q.rgbRed == v && q.rgbGreen 
   Fail("TIFF: " + (stream.error.empty() ? std::string("cannot write") : stream.error));
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodeTiff(const PlainDib& dib) {
+// Writes the picture as the current directory and ends it, so the next page starts a new one.
+void WritePage(TIFF* tif, const TiffStream& stream, const PlainDib& dib) {
   const DibLayout& l = dib.Layout();
   const RGBQUAD* table = dib.Colors();
   const bool bilevel =
@@ -35,11 +34,7 @@ std::vector<uint8_t> EncodeTiff(const PlainDib& dib) {
   const bool palette = l.bitCount <= 8 && !bilevel && !grey;
   const auto width = static_cast<uint32_t>(l.width);
 
-  std::vector<uint8_t> out;
-  TiffStream stream(&out);
   {
-    TiffHandle tiff = stream.Open("w", kMaxDibPixels);
-    TIFF* tif = tiff.get();
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, l.rows);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
@@ -97,8 +92,24 @@ std::vector<uint8_t> EncodeTiff(const PlainDib& dib) {
     }
     if (TIFFWriteDirectory(tif) == 0) FailWrite(stream);
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeTiff(std::span<const PlainDib* const> pages) {
+  std::vector<uint8_t> out;
+  TiffStream stream(&out);
+  {
+    TiffHandle tiff = stream.Open("w", kMaxDibPixels);
+    for (const PlainDib* page : pages) WritePage(tiff.get(), stream, *page);
+  }
   if (!stream.error.empty()) FailWrite(stream);
   return out;
+}
+
+std::vector<uint8_t> EncodeTiff(const PlainDib& dib) {
+  const PlainDib* pages[] = {&dib};
+  return EncodeTiff(pages);
 }
 
 }  // namespace uao::codecs

@@ -4,8 +4,8 @@
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
 #include "tools/rir/fields.h"
-#include "tools/rir/file_io.h"
 #include "tools/rir/json_fields.h"
+#include "tools/rir/standard_streams.h"
 
 namespace uao::rir {
 namespace {
@@ -18,7 +18,7 @@ struct Options {
 };
 
 Json ParseJson(const std::string& path) {
-  std::vector<BYTE> bytes = ReadWholeFile(path);
+  std::vector<BYTE> bytes = ReadInput(path);
   try {
     return Json::parse(bytes.begin(), bytes.end());
   } catch (const Json::parse_error& e) {
@@ -107,8 +107,9 @@ AnnotationFile FileFromJson(const Json& root, const Options& options, const Text
 Command AddBuildCommand(CLI::App& parent) {
   auto options = std::make_shared<Options>();
   CLI::App* app = parent.add_subcommand("build", "Write an annotation file from JSON as 'rir dump --json' prints it");
-  app->add_option("IN", options->input, "JSON file")->required();
-  app->add_option("-o,--output", options->output, "File to write (replaced only once complete)")->required();
+  app->add_option("IN", options->input, "JSON file, - for stdin")->required();
+  app->add_option("-o,--output", options->output, "File to write (replaced only once complete), - for stdout")
+      ->required();
   app->add_option("--version", options->version, "File version to write; without it the JSON's \"version\", else 2003")
       ->check(CLI::IsMember({"2003", "98", "1"}));
   AddCodePageOption(*app, options->codePage);
@@ -118,7 +119,7 @@ Command AddBuildCommand(CLI::App& parent) {
   return {app, [options] {
             TextCodec codec = UseCodePage(options->codePage);
             AnnotationFile file = FileFromJson(ParseJson(options->input), *options, codec);
-            WriteFileAtomically(options->output, WriteAnnotationFile(file, options->output));
+            WriteOutput(options->output, WriteAnnotationFile(file, options->output), true);
             return kExitOk;
           }};
 }

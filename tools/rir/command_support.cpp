@@ -8,7 +8,7 @@
 #include "platform/win/code_page.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
-#include "tools/rir/file_io.h"
+#include "tools/rir/standard_streams.h"
 
 namespace uao::rir {
 
@@ -47,7 +47,7 @@ TextCodec UseCodePage(UINT codePage) {
   return TextCodec(codePage);
 }
 
-AnnotationFile LoadAnnotationFile(const std::string& path) { return ReadAnnotationFile(ReadWholeFile(path), path); }
+AnnotationFile LoadAnnotationFile(const std::string& path) { return ReadAnnotationFile(ReadInput(path), path); }
 
 std::vector<CUAO*> HeadFirst(const AnnotationFile& file) {
   std::vector<CUAO*> annotations;

@@ -2,7 +2,7 @@
 
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
-#include "tools/rir/file_io.h"
+#include "tools/rir/standard_streams.h"
 
 namespace uao::rir {
 namespace {
@@ -17,8 +17,9 @@ struct Options {
 Command AddConvertCommand(CLI::App& parent) {
   auto options = std::make_shared<Options>();
   CLI::App* app = parent.add_subcommand("convert", "Read a file of any version and write it as version 2003");
-  app->add_option("IN", options->input, "Annotation file of version 2003, 98 or 1")->required();
-  app->add_option("-o,--output", options->output, "File to write (replaced only once complete)")->required();
+  app->add_option("IN", options->input, "Annotation file of version 2003, 98 or 1, - for stdin")->required();
+  app->add_option("-o,--output", options->output, "File to write (replaced only once complete), - for stdout")
+      ->required();
   app->footer(
       "Version 1 and 98 files keep a bitmap stamp prototype that version 2003 does not store; the written\n"
       "file has the default masked bitmap stamp prototype in its place, as a document reading the old file\n"
@@ -30,7 +31,7 @@ Command AddConvertCommand(CLI::App& parent) {
               // Only the last slot differs between the versions.
               file.prototypes.back() = std::move(DefaultPrototypes(FileVersion::k2003).back());
             }
-            WriteFileAtomically(options->output, WriteAnnotationFile(file, options->output));
+            WriteOutput(options->output, WriteAnnotationFile(file, options->output), true);
             return kExitOk;
           }};
 }

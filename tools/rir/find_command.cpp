@@ -110,7 +110,8 @@ Command AddFindCommand(CLI::App& parent) {
   CLI::App* app =
       parent.add_subcommand("find", "List the files, and the annotations in them, whose text contains TEXT");
   app->add_option("TEXT", options->text, "Text to look for (a sticky note's or a text annotation's text)")->required();
-  app->add_option("FILE", options->files, "Annotation files, and directories searched recursively")->required();
+  app->add_option("FILE", options->files, "Annotation files (- for stdin), and directories searched recursively")
+      ->required();
   app->add_flag("-i,--ignore-case", options->ignoreCase,
                 "Ignore case: full Unicode case folding under code page 65001, else the code page's own upper-casing");
   app->add_flag("--ignore-line-breaks", options->ignoreLineBreaks,

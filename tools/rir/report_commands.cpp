@@ -23,7 +23,7 @@ Command AddReportCommand(CLI::App& parent, const std::string& name, const std::s
                          const std::string& jsonHelp, JsonReport json, TextReport text) {
   auto options = std::make_shared<Options>();
   CLI::App* app = parent.add_subcommand(name, description);
-  app->add_option("FILE", options->file, "Annotation file")->required();
+  app->add_option("FILE", options->file, "Annotation file, - for stdin")->required();
   app->add_flag("--json", options->json, jsonHelp);
   AddCodePageOption(*app, options->codePage);
   return {app, [options, json, text] {

@@ -16,6 +16,7 @@
 #include "tools/rir/file_format.h"
 #include "tools/rir/file_io.h"
 #include "tools/rir/progress.h"
+#include "tools/rir/standard_streams.h"
 #include "tools/rir/utf8_hint.h"
 
 namespace uao::rir {
@@ -68,7 +69,7 @@ class Searcher : public ListVisitor {
     try {
       std::optional<std::vector<BYTE>> bytes = item.onlyIfAnnotationFile
                                                    ? ReadFileIf(item.path, kSniffBytes, LooksLikeAnnotationFile)
-                                                   : std::optional<std::vector<BYTE>>(ReadWholeFile(item.path));
+                                                   : std::optional<std::vector<BYTE>>(ReadInput(item.path));
       if (!bytes) return result;
       result.searched = true;
       ScanListBlock(*bytes, item.path, *this);

@@ -36,7 +36,7 @@ TEST(WidePenClip, CutCapsAndJoinsPaintTheirWholePixels) {
       DrawPolyline(whole.Hdc(), width, rop2, moved);
       for (const RECT& clip : clips) {
         SCOPED_TRACE(::testing::Message() << "width " << width << " rop " << rop2 << " clip " << clip.left << ","
-                                        << clip.top << "," << clip.right << "," << clip.bottom);
+                                          << clip.top << "," << clip.right << "," << clip.bottom);
         Canvas cut(64, 64);
         IntersectClipRect(cut.Hdc(), clip.left, clip.top, clip.right, clip.bottom);
         DrawPolyline(cut.Hdc(), width, rop2, line);
@@ -80,10 +80,8 @@ TEST(WidePenClip, PensWiderThanThePageCostWhatThePageDoes) {
     const std::string& picture;
   };
   const Case cases[] = {
-      {10'000'001, {-4'999'997, 3}, columns},
-      {(1 << 30) + 1, {-536'870'909, 3}, columns},
-      {(1 << 30) + 1, {536'870'916, 3}, reversed},
-      {INT_MAX, {-1'073'741'820, 3}, columns},
+      {10'000'001, {-4'999'997, 3}, columns},      {(1 << 30) + 1, {-536'870'909, 3}, columns},
+      {(1 << 30) + 1, {536'870'916, 3}, reversed}, {INT_MAX, {-1'073'741'820, 3}, columns},
       {INT_MAX, {3, -1'073'741'820}, halves},
   };
   for (const Case& c : cases) {

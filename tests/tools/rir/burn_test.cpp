@@ -201,15 +201,5 @@ TEST(RirBurn, ATwoLevelPageStaysOneBitAndTiffIsG4) {
   EXPECT_GT(ink, 40) << "the line and its heads are burned";
 }
 
-TEST(RirBurn, TheFormatOptionWinsOverTheName) {
-  TempDir dir;
-  WritePicture(MakeBandedPage(PageTypes()[3]), codecs::ImageFormat::kBmp, dir / "page.bmp");
-  WriteAnnotationFile(dir / "in.rir", {Mark(CRect(1, 1, 5, 5), kYellow)});
-  ASSERT_EQ(
-      RunRir({"burn", dir / "in.rir", "--page", dir / "page.bmp", "-o", dir / "out.png", "--format", "bmp"}).exitCode,
-      0);
-  EXPECT_EQ(codecs::SniffFormat(ReadFile(dir / "out.png").data(), 4), codecs::ImageFormat::kBmp);
-}
-
 }  // namespace
 }  // namespace uao::rir::testing

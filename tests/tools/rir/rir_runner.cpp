@@ -16,7 +16,8 @@ extern char** environ;
 namespace uao::rir::testing {
 
 RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::path& directory,
-                 const std::vector<std::string>& environment, const std::string& stdoutPath) {
+                 const std::vector<std::string>& environment, const std::string& stdoutPath,
+                 const std::string& stdinPath) {
   TempDir capture;
   std::string outPath = stdoutPath.empty() ? capture / "stdout" : stdoutPath;
   std::string errPath = capture / "stderr";
@@ -36,7 +37,8 @@ RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::pa
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string inPath = stdinPath.empty() ? "/dev/null" : stdinPath;
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::string absoluteBinary = std::filesystem::absolute(RIR_BINARY).string();

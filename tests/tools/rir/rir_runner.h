@@ -19,9 +19,11 @@ struct RunResult {
 
 // Runs rir with the arguments, in `directory` (the current one when empty), with the
 // environment of the test plus `environment` ("NAME=value"). Its standard output goes to
-// `stdoutPath` when one is given (RunResult::out is then empty).
+// `stdoutPath` when one is given (RunResult::out is then empty); its standard input comes from
+// `stdinPath`, else from /dev/null.
 RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::path& directory = {},
-                 const std::vector<std::string>& environment = {}, const std::string& stdoutPath = {});
+                 const std::vector<std::string>& environment = {}, const std::string& stdoutPath = {},
+                 const std::string& stdinPath = {});
 
 // A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
