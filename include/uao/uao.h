@@ -83,8 +83,11 @@
 #include "annotations/text.h"
 #include "annotations/text_stamp.h"
 
+#include "trackers/bmp_stamp_tracker.h"
+#include "trackers/line_tracker.h"
 #include "trackers/rect_tracker.h"
 #include "trackers/sticker_tracker.h"
+#include "trackers/text_stamp_tracker.h"
 #include "trackers/text_tracker.h"
 
 #include "editor/in_place_edit.h"

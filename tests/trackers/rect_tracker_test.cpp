@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "annotations/mark.h"
 #include "platform/afx/dc.h"
 #include "platform/display/headless.h"
 #include "tests/platform/afx/tracking_host.h"
@@ -161,6 +163,30 @@ TEST_F(UaoTrackerLoopTest, TrackKeepsAMovedRectangleInsideTheHostsLimit) {
                        [&](CPoint at) { return tracker.Track(host_.Wnd(), at, 0, nullptr); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(tracker.m_rect, R(60, 50, 100, 80));
+}
+
+TEST_F(UaoTrackerLoopTest, AMarksTrackerIsMadeAndTrackedInTheHostsMappingAndLimit) {
+  // Page units are half pixels from (10, 5) of the view; the host keeps trackers to
+  // (0, 0, 200, 150).
+  host_.prepare = [](CDC* dc) {
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(1, 1);
+    dc->SetViewportExt(2, 2);
+    dc->SetViewportOrg(10, 5);
+  };
+  host_.limit = {0, 0, 200, 150};
+  CUAOMark mark;
+  mark.rcPos = {10, 10, 30, 25};
+  std::unique_ptr<CUAORectTracker> tracker(mark.MakeTracker(host_.Wnd()));
+  ASSERT_NE(tracker, nullptr);
+  EXPECT_EQ(tracker->m_rect, R(30, 25, 70, 55));
+  EXPECT_EQ(tracker->m_nStyle, 0x0Au);
+  // Dragged by its middle far to the right and down, it stops at the limit's corner.
+  int result = Gesture(MouseButton::kLeft, {50, 40}, {290, 190},
+                       [&](CPoint at) { return tracker->Track(host_.Wnd(), at, 0, nullptr); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(tracker->m_rect, R(160, 120, 200, 150));
+  tracker->pRir = nullptr;
 }
 
 TEST_F(UaoTrackerLoopTest, TheRightButtonTracksTheMiddleOfAResizingTrackerOnly) {
