@@ -1,21 +1,23 @@
-// The annotation file of a page, read and written whole.
+// The annotation file of a page, read and written whole through the page API.
 #pragma once
 
 #include <string>
+
+#include "page/document_io.h"
 
 class CUAODoc;
 
 namespace uao::viewer {
 
 // Reads the file into the document (its annotations after those there, its flag and
-// prototypes). A missing file reads as an empty document and answers false; a file that
-// cannot be read raises std::runtime_error naming it and what is wrong, the document then
-// holding nothing of it.
-bool ReadAnnotations(CUAODoc& doc, const std::string& path);
+// prototypes) and tells the version it was stored in. A missing file reads as an empty
+// document and answers false; a file that cannot be read raises std::runtime_error naming it,
+// the byte and what is wrong, and leaves the document as it was.
+bool ReadAnnotations(CUAODoc& doc, const std::string& path, FileVersion* version = nullptr);
 
-// Writes the document (version 2003) through a temporary file beside `path` renamed over it,
-// so that a failure leaves the previous file as it was and no half-written one; raises
+// Writes the document in the version through a temporary file renamed over `path`, so that a
+// failure leaves the previous file as it was and no half-written one; raises
 // std::runtime_error naming the file and what is wrong.
-void WriteAnnotations(CUAODoc& doc, const std::string& path);
+void WriteAnnotations(const CUAODoc& doc, const std::string& path, FileVersion version = FileVersion::k2003);
 
 }  // namespace uao::viewer

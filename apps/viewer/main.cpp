@@ -90,7 +90,9 @@ int Run(const uao::viewer::Options& options) {
     auto session = std::make_unique<uao::viewer::Session>(
         uao::viewer::OpenPage(page),
         options.annotations.empty() ? uao::viewer::SidecarPath(page) : options.annotations);
-    if (!uao::viewer::ReadAnnotations(session->doc, session->annotationPath)) session->SizeFontsForPage();
+    if (!uao::viewer::ReadAnnotations(session->doc, session->annotationPath, &session->version)) {
+      session->SizeFontsForPage();
+    }
     session->MarkSaved();
     sessions.push_back(std::move(session));
   }

@@ -13,6 +13,7 @@
 #include "apps/viewer/history.h"
 #include "apps/viewer/page_file.h"
 #include "document/doc.h"
+#include "page/document_io.h"
 
 namespace uao::viewer {
 
@@ -25,6 +26,8 @@ class Session {
   OpenedPage page;
   CUAODoc doc;
   std::string annotationPath;
+  // The version the file was read in, which saving keeps.
+  FileVersion version = FileVersion::k2003;
   History history;
 
   // Gives the prototypes of the text-bearing kinds a 12-point font at the page's resolution,

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "apps/viewer/annotation_file.h"
+#include "apps/viewer/export_burn.h"
+#include "apps/viewer/file_dialog.h"
 #include "apps/viewer/popup_menu.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/win_app.h"
@@ -80,6 +82,7 @@ int ViewerFrame::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) {
       status_.Create(this, kStatusId) == FALSE) {
     return -1;
   }
+  view_->SetFocus();
   toolBar_.SetChecked(kToolBase);
   UpdateTitle();
   OpenFrames().push_back(this);
@@ -163,7 +166,7 @@ void ViewerFrame::ViewChanged() {
 bool ViewerFrame::Save() {
   view_->EndEditing();
   try {
-    WriteAnnotations(session_->doc, session_->annotationPath);
+    WriteAnnotations(session_->doc, session_->annotationPath, session_->version);
   } catch (const std::exception& e) {
     ShowError(e.what());
     return false;
@@ -219,6 +222,68 @@ void ViewerFrame::Paste() {
   view_->Select(static_cast<CUAO*>(session_->doc.lstRir.GetHead()));
   view_->Invalidate(FALSE);
   ViewChanged();
+}
+
+void ViewerFrame::Open() {
+  view_->EndEditing();
+  const std::optional<FileChoice> choice = ChooseFile(this, "Open a page", session_->page.path);
+  if (!choice.has_value() || !ConfirmClose()) return;
+  std::unique_ptr<Session> next;
+  try {
+    next = std::make_unique<Session>(OpenPage(choice->path), SidecarPath(choice->path));
+    if (!ReadAnnotations(next->doc, next->annotationPath, &next->version)) next->SizeFontsForPage();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return;
+  }
+  next->MarkSaved();
+  // The old view and its tracker go before the session they point into.
+  view_->Select(nullptr);
+  view_->DestroyWindow();
+  view_.reset();
+  session_ = std::move(next);
+  MakeView();
+}
+
+void ViewerFrame::MakeView() {
+  view_ = std::make_unique<PageView>(*session_, *this);
+  view_->Create(this, kViewId);
+  CRect client;
+  GetClientRect(&client);
+  OnSize(SIZE_RESTORED, client.Width(), client.Height());
+  view_->SetFocus();
+  ViewChanged();
+}
+
+void ViewerFrame::SaveAs() {
+  view_->EndEditing();
+  const std::optional<FileChoice> choice =
+      ChooseFile(this, "Save the annotations as", session_->annotationPath, true, session_->version);
+  if (!choice.has_value()) return;
+  try {
+    WriteAnnotations(session_->doc, choice->path, choice->version);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return;
+  }
+  session_->annotationPath = choice->path;
+  session_->version = choice->version;
+  session_->MarkSaved();
+  ViewChanged();
+}
+
+void ViewerFrame::Export() {
+  view_->EndEditing();
+  const std::filesystem::path page(session_->page.path);
+  const std::string suggested = (page.parent_path() / (page.stem().string() + ".burned.png")).string();
+  const std::optional<FileChoice> choice =
+      ChooseFile(this, "Export the page with the annotations burned in", suggested);
+  if (!choice.has_value()) return;
+  try {
+    ExportBurned(session_->doc, session_->page.path, choice->path);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
 }
 
 void ViewerFrame::Properties(UINT command) {
@@ -318,9 +383,15 @@ void ViewerFrame::Run(UINT command) {
     return;
   }
   switch (command) {
+    case kOpen:
+      return Open();
     case kSave:
       Save();
       return;
+    case kSaveAs:
+      return SaveAs();
+    case kExport:
+      return Export();
     case kUndo:
       return Undo(false);
     case kRedo:

@@ -69,6 +69,11 @@ class ViewerFrame : public CWnd, public ViewListener {
   void Copy();
   void Paste();
   void Zoom(UINT command);
+  void Open();
+  void SaveAs();
+  void Export();
+  // Makes the view of the session, laid out in the client area.
+  void MakeView();
   // Runs a property dialog on the selected annotation: the command's, or with 0 the one its
   // kind is edited with most.
   void Properties(UINT command);

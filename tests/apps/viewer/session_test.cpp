@@ -15,6 +15,7 @@
 #include "apps/viewer/page_file.h"
 #include "document/doc.h"
 #include "host_bindings/codecs/image_io.h"
+#include "page/document_io.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/global_memory.h"
 #include "tests/platform/gdi/golden.h"
@@ -187,6 +188,72 @@ TEST_F(ViewerSessionTest, CopiesAndPastesBetweenTwoWindows) {
   ASSERT_EQ(saved.size(), 1U);
   ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOMark)));
   EXPECT_EQ(CRect(saved[0]->rcPos), CRect(20, 20, 60, 70));
+}
+
+TEST_F(ViewerSessionTest, ChangesPropertiesThroughTheLineAndColourDialogsWithUndo) {
+  const int status =
+      Run("key L\n"
+          "down left page:20 20\n"
+          "up left page:200 100\n"
+          "# the line dialog: its width slider's thumb clicked, then two steps thicker\n"
+          "key Return\n"
+          "click 36 52\n"
+          "key Right\n"
+          "key Right\n"
+          "key Return\n"
+          "key M\n"
+          "down left page:20 120\n"
+          "up left page:100 200\n"
+          "# the colour dialog: the first colour of the second row, then OK\n"
+          "key Return\n"
+          "click 17 45\n"
+          "click 59 200\n"
+          "key Z ctrl\n"
+          "key Y ctrl\n"
+          "save\n",
+          "a.png");
+  ASSERT_EQ(status, 0) << err;
+  CUAODoc doc;
+  const std::vector<CUAO*> saved = Saved(doc, "a.rir");
+  ASSERT_EQ(saved.size(), 2U);
+  EXPECT_EQ(saved[0]->crColor, 0x000000FFU);
+  EXPECT_EQ(doc.rirMark.crColor, 0x000000FFU);
+  EXPECT_EQ(saved[1]->iPenWidth, 4);
+  EXPECT_EQ(doc.rirLine.iPenWidth, 4);
+}
+
+TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPage) {
+  ASSERT_EQ(Run("key M\n"
+                "down left page:20 20\n"
+                "up left page:60 70\n"
+                "# Save As: the name typed over the suggested one, the version list one down\n"
+                "key S ctrl shift\n"
+                "text old.rir\n"
+                "key Tab\n"
+                "key Down\n"
+                "key Return\n"
+                "key E ctrl\n"
+                "text burned.png\n"
+                "key Return\n",
+                "a.png"),
+            0)
+      << err;
+  EXPECT_FALSE(fs::exists(dir_ / "a.rir"));
+  const uao::Result<uao::LoadedDocument> old = uao::OpenDocument((dir_ / "old.rir").string());
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->version, uao::FileVersion::k98);
+  // The mark burned through its uniform mask of level 0xA0 (a = 95) tints white by yellow:
+  // blue (255 * (65025 - 95 * 255) + 32512) / 65025 = 160; red and green stay 255.
+  uao::viewer::OpenedPage burned = uao::viewer::OpenPage((dir_ / "burned.png").string());
+  EXPECT_EQ(burned.raster.At(30, 30), 0x00FFFFA0U);
+  EXPECT_EQ(burned.raster.At(70, 80), 0x00FFFFFFU);
+
+  // Reopened, its mark deleted and saved again: still version 98, now empty.
+  ASSERT_EQ(Run("key A ctrl\nkey Delete\nsave\n", "a.png", "--annotations old.rir"), 0) << err;
+  const uao::Result<uao::LoadedDocument> again = uao::OpenDocument((dir_ / "old.rir").string());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->version, uao::FileVersion::k98);
+  EXPECT_EQ(again->doc->lstRir.GetCount(), 0);
 }
 
 TEST_F(ViewerSessionTest, AMalformedLineOrAnUndeliverableEventFailsNamingTheLine) {

@@ -1,0 +1,92 @@
+#include "apps/viewer/file_dialog.h"
+
+#include <array>
+
+#include "platform/afx/combo_box.h"
+#include "platform/user/controls/controls.h"
+
+namespace uao::viewer {
+namespace {
+
+constexpr int kPathId = 100;
+constexpr int kVersionId = 101;
+
+constexpr std::array<LPCSTR, 3> kVersionNames{"Version 2003", "Version 98", "Version 1"};
+constexpr std::array<FileVersion, 3> kVersions{FileVersion::k2003, FileVersion::k98, FileVersion::k1};
+
+constexpr user::DialogItem kPathItems[] = {
+    {WC_STATICA, "File:", SS_LEFT | WS_VISIBLE, 0, 7, 9, 24, 8, -1},
+    {WC_EDITA, "", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE | WS_TABSTOP, 0, 34, 7, 200, 12, kPathId},
+    {WC_BUTTONA, "OK", BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 130, 26, 50, 14, IDOK},
+    {WC_BUTTONA, "Cancel", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 184, 26, 50, 14, IDCANCEL},
+};
+
+constexpr user::DialogItem kSaveItems[] = {
+    {WC_STATICA, "File:", SS_LEFT | WS_VISIBLE, 0, 7, 9, 24, 8, -1},
+    {WC_EDITA, "", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE | WS_TABSTOP, 0, 34, 7, 200, 12, kPathId},
+    {WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, 34, 26, 80, 60, kVersionId,
+     kVersionNames},
+    {WC_BUTTONA, "OK", BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 130, 26, 50, 14, IDOK},
+    {WC_BUTTONA, "Cancel", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 184, 26, 50, 14, IDCANCEL},
+};
+
+class FileDialog : public CDialog {
+ public:
+  FileDialog(FileChoice choice, bool askVersion) : choice_(std::move(choice)), askVersion_(askVersion) {}
+
+  const FileChoice& Choice() const { return choice_; }
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetDlgItemText(kPathId, choice_.path.c_str());
+    if (askVersion_) {
+      auto* versions = static_cast<CComboBox*>(GetDlgItem(kVersionId));
+      for (size_t i = 0; i < kVersions.size(); ++i) {
+        if (kVersions[i] == choice_.version) versions->SetCurSel(static_cast<int>(i));
+      }
+    }
+    // The whole path is selected, so typing replaces it.
+    SendDlgItemMessage(kPathId, EM_SETSEL, 0, -1);
+    GotoDlgCtrl(GetDlgItem(kPathId));
+    return FALSE;
+  }
+
+  void OnOK() override {
+    CString path;
+    GetDlgItemText(kPathId, path);
+    choice_.path = static_cast<LPCSTR>(path);
+    if (askVersion_) {
+      const int selected = static_cast<CComboBox*>(GetDlgItem(kVersionId))->GetCurSel();
+      if (selected >= 0) choice_.version = kVersions[static_cast<size_t>(selected)];
+    }
+    CDialog::OnOK();
+  }
+
+ private:
+  FileChoice choice_;
+  bool askVersion_;
+};
+
+}  // namespace
+
+std::optional<FileChoice> ChooseFile(CWnd* owner, const char* caption, const std::string& path, bool askVersion,
+                                     FileVersion version) {
+  const user::DialogTemplate dialogTemplate{
+      user::kDialogTemplateSignature,
+      DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      0,
+      0,
+      0,
+      241,
+      47,
+      caption,
+      "MS Sans Serif",
+      8,
+      askVersion ? std::span<const user::DialogItem>(kSaveItems) : std::span<const user::DialogItem>(kPathItems)};
+  FileDialog dialog(FileChoice{path, version}, askVersion);
+  dialog.InitModalIndirect(&dialogTemplate, owner);
+  if (dialog.DoModal() != IDOK || dialog.Choice().path.empty()) return std::nullopt;
+  return dialog.Choice();
+}
+
+}  // namespace uao::viewer
