@@ -70,7 +70,8 @@ std::string InkContent(const ExchangeAnnotation& entry, const FormSpace& form) {
 
 }  // namespace
 
-QPDFObjectHandle Appearance(QPDF& pdf, const ExchangeAnnotation& entry, const PageSpace& space) {
+QPDFObjectHandle Appearance(QPDF& pdf, RasterImages& images, const ExchangeAnnotation& entry,
+                            const PageSpace& space) {
   const FormSpace form{entry.rect, space.Scale()};
   const double width = (entry.rect.right - entry.rect.left) * form.scale;
   const double height = (entry.rect.bottom - entry.rect.top) * form.scale;
@@ -81,7 +82,7 @@ QPDFObjectHandle Appearance(QPDF& pdf, const ExchangeAnnotation& entry, const Pa
     QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
     // Import tells the library's own drawing of a text from a stamp's picture by this name.
     const char* name = !entry.drawn.Empty() ? "/Drawn" : "/Picture";
-    xobjects.replaceKey(name, RasterImage(pdf, picture));
+    xobjects.replaceKey(name, images.Image(picture));
     resources.replaceKey("/XObject", xobjects);
     // Viewers round an image's edges to whole device pixels; a hundredth of a pixel inside keeps
     // an edge on a pixel boundary from rounding outwards by floating-point error.

@@ -7,10 +7,12 @@
 
 #include "interchange/exchange_annotation.h"
 #include "interchange/page_space.h"
+#include "interchange/pdf_images.h"
 
 namespace uao::interchange::pdf {
 
 // The form XObject of the annotation's normal appearance; its bounding box is /Rect.
-QPDFObjectHandle Appearance(QPDF& pdf, const ExchangeAnnotation& entry, const PageSpace& space);
+QPDFObjectHandle Appearance(QPDF& pdf, RasterImages& images, const ExchangeAnnotation& entry,
+                            const PageSpace& space);
 
 }  // namespace uao::interchange::pdf

@@ -99,6 +99,17 @@ Raster DrawAnnotation(CUAO& annotation, const RECT& area) {
     const uint8_t* b = black.Row(y);
     for (int x = 0; x < out.width; ++x, w += 3, b += 3) {
       const size_t i = static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x);
+      // Most pixels are either untouched (white over white, black over black) or fully inked.
+      if (w[0] == 255 && w[1] == 255 && w[2] == 255 && b[0] == 0 && b[1] == 0 && b[2] == 0) {
+        out.alpha[i] = 0;
+        opaque = false;
+        continue;
+      }
+      if (w[0] == b[0] && w[1] == b[1] && w[2] == b[2]) {
+        out.alpha[i] = 255;
+        for (int c = 0; c < 3; ++c) out.samples[i * 3 + static_cast<size_t>(c)] = b[2 - c];
+        continue;
+      }
       int through = 0;
       for (int c = 0; c < 3; ++c) through = std::max(through, w[c] - b[c]);
       const int alpha = 255 - std::clamp(through, 0, 255);

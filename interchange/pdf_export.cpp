@@ -164,6 +164,7 @@ ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& o
   pdf.emptyPDF();
   QPDFPageDocumentHelper document(pdf);
   std::vector<OutlineEntry> outline;
+  pdf::RasterImages images(pdf);
   for (size_t p = 0; p < pages.size(); ++p) {
     const ExportPage& input = pages[p];
     if (input.page.image == nullptr || input.page.image->GetImageWidth() <= 0) {
@@ -201,7 +202,7 @@ ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& o
       if (!entry->subject.empty()) annot.replaceKey("/Subj", pdf::Text(entry->subject));
       AddKindEntries(annot, *entry, space);
       QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
-      appearance.replaceKey("/N", pdf::Appearance(pdf, *entry, space));
+      appearance.replaceKey("/N", pdf::Appearance(pdf, images, *entry, space));
       annot.replaceKey("/AP", appearance);
       annots.appendItem(annot);
       if (entry->outline) {

@@ -3,7 +3,9 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "host_bindings/image.h"
 #include "interchange/pdf_objects.h"
@@ -198,13 +200,29 @@ QPDFObjectHandle PageImage(QPDF& pdf, const PageSource& page) {
   return PixelsOf(pdf, *page.image);
 }
 
-QPDFObjectHandle RasterImage(QPDF& pdf, const Raster& raster) {
+QPDFObjectHandle RasterImages::Image(const Raster& raster) {
+  const auto bytes = [](const std::vector<uint8_t>& v) {
+    return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+  };
+  const std::hash<std::string_view> hasher;
+  const uint64_t hash = hasher(bytes(raster.samples)) ^ (hasher(bytes(raster.alpha)) * 31) ^
+                        (static_cast<uint64_t>(raster.width) << 32) ^ static_cast<uint64_t>(raster.height);
+  const auto [first, last] = written_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    const Raster& r = it->second.raster;
+    if (r.width == raster.width && r.height == raster.height && r.components == raster.components &&
+        r.samples == raster.samples && r.alpha == raster.alpha) {
+      return it->second.image;
+    }
+  }
+  QPDF& pdf = pdf_;
   QPDFObjectHandle image = ImageStream(pdf, Bytes(raster.samples), raster.width, raster.height,
                                        Name(raster.components == 1 ? "DeviceGray" : "DeviceRGB"), 8);
   if (!raster.alpha.empty()) {
     image.getDict().replaceKey(
         "/SMask", ImageStream(pdf, Bytes(raster.alpha), raster.width, raster.height, Name("DeviceGray"), 8));
   }
+  written_.emplace(hash, Written{raster, image});
   return image;
 }
 

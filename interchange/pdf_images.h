@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -14,8 +15,21 @@ namespace uao::interchange::pdf {
 // else its pixels, which the writer compresses.
 QPDFObjectHandle PageImage(QPDF& pdf, const PageSource& page);
 
-// Samples as an image with, when they have transparency, a soft mask.
-QPDFObjectHandle RasterImage(QPDF& pdf, const Raster& raster);
+// Samples as images with, when they have transparency, a soft mask. A document that shows the
+// same picture many times (one stamp placed on every page) holds it once.
+class RasterImages {
+ public:
+  explicit RasterImages(QPDF& pdf) : pdf_(pdf) {}
+  QPDFObjectHandle Image(const Raster& raster);
+
+ private:
+  struct Written {
+    Raster raster;
+    QPDFObjectHandle image;
+  };
+  QPDF& pdf_;
+  std::unordered_multimap<uint64_t, Written> written_;
+};
 
 // The samples of an image XObject of 8 bits a component (or 1 bit grey) in DeviceGray,
 // DeviceRGB or an RGB-indexed space, with its soft mask as transparency; nothing for other
