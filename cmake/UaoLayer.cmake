@@ -97,13 +97,18 @@ endfunction()
 
 # uao_test(NAME SOURCES a_test.cpp ... DEPENDS uao_x ...): one GoogleTest program,
 # run from the source tree so inputs are found beside the tests.
+# LABELS names ctest labels for every case (the tsan preset runs the label threads).
 function(uao_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE UAO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   uao_warnings(${name})
   # Parameterised cases are named by their name generators; the value gtest appends to a
   # name would otherwise be printed as raw bytes, with addresses that change every build.
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  set(labels "")
+  if(ARG_LABELS)
+    set(labels PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${labels})
 endfunction()

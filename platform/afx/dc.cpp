@@ -1,19 +1,22 @@
 #include "platform/afx/dc.h"
 
 #include <cstdlib>
-#include <unordered_map>
 
+#include "platform/afx/handle_map.h"
 #include "platform/afx/wnd.h"
 
 namespace {
 
-struct DcMaps {
-  std::unordered_map<HDC, CDC*> permanent;
-  std::unordered_map<HDC, CDC*> temporary;
-};
+// Temporary wrappers never own their DCs.
+void ForgetDc(CDC* dc) {
+  dc->m_hDC = dc->m_hAttribDC = nullptr;
+  delete dc;
+}
 
-DcMaps& Maps() {
-  static auto* maps = new DcMaps();
+using DcMap = uao::afx::HandleMap<HDC, CDC, ForgetDc>;
+
+DcMap& Maps() {
+  static auto* maps = new DcMap();
   return *maps;
 }
 
@@ -30,49 +33,32 @@ LONG Scale(LONG v, LONG num, LONG den) {
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
 CDC::~CDC() {
-  if (m_hDC == nullptr) return;
-  auto it = Maps().permanent.find(m_hDC);
-  if (it != Maps().permanent.end() && it->second == this) {
-    Maps().permanent.erase(it);
-    ::DeleteDC(m_hDC);
-  }
+  if (m_hDC != nullptr && Maps().Detach(m_hDC, this)) ::DeleteDC(m_hDC);
 }
 
 CDC* CDC::FromHandle(HDC hdc) {
   if (hdc == nullptr) return nullptr;
-  DcMaps& maps = Maps();
-  if (auto it = maps.permanent.find(hdc); it != maps.permanent.end()) return it->second;
-  if (auto it = maps.temporary.find(hdc); it != maps.temporary.end()) return it->second;
+  DcMap& maps = Maps();
+  if (CDC* known = maps.Find(hdc)) return known;
   CDC* dc = new CDC();
   dc->m_hDC = dc->m_hAttribDC = hdc;
   dc->m_bPrinting = ::GetDeviceCaps(hdc, TECHNOLOGY) == DT_RASPRINTER;
-  maps.temporary[hdc] = dc;
+  maps.AddTemporary(hdc, dc);
   return dc;
 }
 
-void CDC::DeleteTempMap() {
-  auto temporary = std::move(Maps().temporary);
-  Maps().temporary.clear();
-  // Temporary wrappers never own their DCs.
-  for (auto& [hdc, dc] : temporary) {
-    dc->m_hDC = dc->m_hAttribDC = nullptr;
-    delete dc;
-  }
-}
+void CDC::DeleteTempMap() { Maps().DeleteTemporaries(); }
 
 BOOL CDC::Attach(HDC hdc) {
   if (hdc == nullptr) return FALSE;
   m_hDC = m_hAttribDC = hdc;
-  Maps().permanent[hdc] = this;
+  Maps().Attach(hdc, this);
   return TRUE;
 }
 
 HDC CDC::Detach() {
   HDC hdc = m_hDC;
-  if (hdc) {
-    auto it = Maps().permanent.find(hdc);
-    if (it != Maps().permanent.end() && it->second == this) Maps().permanent.erase(it);
-  }
+  if (hdc) Maps().Detach(hdc, this);
   m_hDC = m_hAttribDC = nullptr;
   return hdc;
 }

@@ -1,21 +1,23 @@
 #include "platform/afx/gdi_object.h"
 
-#include <unordered_map>
-
 #include "platform/afx/dc.h"
+#include "platform/afx/handle_map.h"
 #include "platform/afx/resource_handle.h"
 #include "platform/gdi/bitmap_resource.h"
 
 namespace {
 
-// Wrappers attached to their handles, and the temporary wrappers FromHandle made.
-struct WrapperMaps {
-  std::unordered_map<HGDIOBJ, CGdiObject*> permanent;
-  std::unordered_map<HGDIOBJ, CGdiObject*> temporary;
-};
+// Temporary wrappers never own their handles.
+void ForgetObject(CGdiObject* wrapper) {
+  wrapper->m_hObject = nullptr;
+  delete wrapper;
+}
 
-WrapperMaps& Maps() {
-  static auto* maps = new WrapperMaps();
+// Wrappers attached to their handles, and the temporary wrappers FromHandle made.
+using WrapperMap = uao::afx::HandleMap<HGDIOBJ, CGdiObject, ForgetObject>;
+
+WrapperMap& Maps() {
+  static auto* maps = new WrapperMap();
   return *maps;
 }
 
@@ -29,47 +31,25 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 
 CGdiObject::~CGdiObject() {
-  WrapperMaps& maps = Maps();
-  auto it = maps.permanent.find(m_hObject);
-  if (it != maps.permanent.end() && it->second == this) {
-    maps.permanent.erase(it);
-    ::DeleteObject(m_hObject);
-  }
+  if (m_hObject != nullptr && Maps().Detach(m_hObject, this)) ::DeleteObject(m_hObject);
 }
 
-CGdiObject* CGdiObject::Lookup(HGDIOBJ handle) {
-  WrapperMaps& maps = Maps();
-  auto it = maps.permanent.find(handle);
-  if (it != maps.permanent.end()) return it->second;
-  it = maps.temporary.find(handle);
-  return it != maps.temporary.end() ? it->second : nullptr;
-}
+CGdiObject* CGdiObject::Lookup(HGDIOBJ handle) { return Maps().Find(handle); }
 
-void CGdiObject::AddTemporary(CGdiObject* wrapper) { Maps().temporary[wrapper->m_hObject] = wrapper; }
+void CGdiObject::AddTemporary(CGdiObject* wrapper) { Maps().AddTemporary(wrapper->m_hObject, wrapper); }
 
-void CGdiObject::DeleteTempMap() {
-  auto temporary = std::move(Maps().temporary);
-  Maps().temporary.clear();
-  // Temporary wrappers never own their handles.
-  for (auto& [handle, wrapper] : temporary) {
-    wrapper->m_hObject = nullptr;
-    delete wrapper;
-  }
-}
+void CGdiObject::DeleteTempMap() { Maps().DeleteTemporaries(); }
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
   if (handle == nullptr) return FALSE;
   m_hObject = handle;
-  Maps().permanent[handle] = this;
+  Maps().Attach(handle, this);
   return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
   HGDIOBJ handle = m_hObject;
-  if (handle) {
-    auto it = Maps().permanent.find(handle);
-    if (it != Maps().permanent.end() && it->second == this) Maps().permanent.erase(it);
-  }
+  if (handle) Maps().Detach(handle, this);
   m_hObject = nullptr;
   return handle;
 }

@@ -1,5 +1,6 @@
 #include "platform/afx/message_box.h"
 
+#include <mutex>
 #include <utility>
 
 #include "platform/afx/win_app.h"
@@ -17,6 +18,12 @@ uao::MessageBoxSink& CurrentSink() {
   return *sink;
 }
 
+// Documents loaded on several threads may all report a failure at once.
+std::mutex& BoxMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
@@ -24,9 +31,16 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   if (unattended == 0) return 0;
   const CString text(lpText != nullptr ? lpText : "");
   const CString caption(lpCaption != nullptr ? lpCaption : "Error");
-  if (const uao::MessageBoxSink& sink = CurrentSink()) return sink(hWnd, text, caption, uType);
-  Record().push_back({hWnd, text, caption, uType});
-  return unattended;
+  uao::MessageBoxSink sink;
+  {
+    std::lock_guard lock(BoxMutex());
+    sink = CurrentSink();
+    if (!sink) {
+      Record().push_back({hWnd, text, caption, uType});
+      return unattended;
+    }
+  }
+  return sink(hWnd, text, caption, uType);
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
@@ -37,11 +51,17 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
 
 namespace uao {
 
-MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {
+  std::lock_guard lock(BoxMutex());
+  return std::exchange(CurrentSink(), std::move(sink));
+}
 
 const std::vector<MessageBoxRecord>& RecordedMessageBoxes() { return Record(); }
 
-void ClearRecordedMessageBoxes() { Record().clear(); }
+void ClearRecordedMessageBoxes() {
+  std::lock_guard lock(BoxMutex());
+  Record().clear();
+}
 
 int UnattendedAnswer(UINT type) {
   switch (type & MB_TYPEMASK) {

@@ -33,7 +33,8 @@ struct MessageBoxRecord {
   CString caption;
   UINT type;
 };
-// What the default sink was shown, oldest first.
+// What the default sink was shown, oldest first. Boxes may be shown on several threads at once;
+// read the record while no other thread shows one.
 const std::vector<MessageBoxRecord>& RecordedMessageBoxes();
 void ClearRecordedMessageBoxes();
 

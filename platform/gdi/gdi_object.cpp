@@ -1,11 +1,15 @@
 #include "platform/gdi/gdi_object.h"
 
+#include <mutex>
 #include <unordered_set>
 
 namespace uao::gdi {
 namespace {
 
+// Threads make and delete objects at once, so the table is locked; each lookup is one short
+// hold of the lock.
 struct HandleTable {
+  std::mutex mutex;
   std::unordered_set<GdiObject*> live;
   size_t stock = 0;
 };
@@ -17,26 +21,36 @@ HandleTable& Table() {
 
 }  // namespace
 
-GdiObject::GdiObject() { Table().live.insert(this); }
+GdiObject::GdiObject() {
+  HandleTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.live.insert(this);
+}
 
 GdiObject::~GdiObject() {
-  Table().live.erase(this);
-  if (stock_) --Table().stock;
+  HandleTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.live.erase(this);
+  if (stock_) --table.stock;
 }
 
 void GdiObject::MarkStock() {
-  if (!stock_) ++Table().stock;
+  HandleTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  if (!stock_) ++table.stock;
   stock_ = true;
 }
 
 GdiObject* GdiObject::FromHandle(HGDIOBJ handle) {
   if (handle == nullptr) return nullptr;
   auto* object = static_cast<GdiObject*>(handle);
-  return Table().live.count(object) ? object : nullptr;
+  HandleTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  return table.live.count(object) ? object : nullptr;
 }
 
 void GdiObject::Release() {
-  if (--uses_ == 0 && delete_pending_ && !stock_) delete this;
+  if (uses_.fetch_sub(1, std::memory_order_acq_rel) == 1 && delete_pending_ && !stock_) delete this;
 }
 
 bool GdiObject::RequestDelete() {
@@ -49,6 +63,10 @@ bool GdiObject::RequestDelete() {
   return true;
 }
 
-size_t LiveObjectCount() { return Table().live.size() - Table().stock; }
+size_t LiveObjectCount() {
+  HandleTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  return table.live.size() - table.stock;
+}
 
 }  // namespace uao::gdi

@@ -2,6 +2,7 @@
 // regions, fonts, device contexts).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <utility>
 
@@ -16,6 +17,9 @@ namespace uao::gdi {
 // Objects selected into device contexts (including states kept by SaveDC) are counted. Deleting
 // a selected object succeeds at once but is deferred: the object dies when the last selection
 // lets go of it. Stock objects are never deleted.
+//
+// Threads: the handle table and the selection counts may be used by several threads at once
+// (stock objects are selected everywhere); any other object is used by one thread at a time.
 class GdiObject {
  public:
   GdiObject();
@@ -44,16 +48,16 @@ class GdiObject {
   void MarkStock();
 
   // Selection counting, used by device contexts.
-  void Retain() { ++uses_; }
+  void Retain() { uses_.fetch_add(1, std::memory_order_relaxed); }
   void Release();
-  int Uses() const { return uses_; }
+  int Uses() const { return uses_.load(std::memory_order_relaxed); }
 
   // DeleteObject: destroys at once when unused, else when the last selection ends. Stock
   // objects stay. Returns false only for objects that refuse deletion.
   bool RequestDelete();
 
  private:
-  int uses_ = 0;
+  std::atomic<int> uses_{0};
   bool stock_ = false;
   bool delete_pending_ = false;
 };
