@@ -6,11 +6,16 @@
 
 namespace uao::codecs {
 
-std::vector<uint8_t> EncodeBmp(const uint8_t* block, const DibLayout& layout) {
+BITMAPFILEHEADER BmpFileHeader(const DibLayout& layout) {
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;
   file.bfSize = static_cast<DWORD>(sizeof file + layout.TotalBytes());
   file.bfOffBits = static_cast<DWORD>(sizeof file + layout.pixelOffset);
+  return file;
+}
+
+std::vector<uint8_t> EncodeBmp(const uint8_t* block, const DibLayout& layout) {
+  const BITMAPFILEHEADER file = BmpFileHeader(layout);
   std::vector<uint8_t> out(sizeof file + layout.TotalBytes());
   std::memcpy(out.data(), &file, sizeof file);
   std::memcpy(out.data() + sizeof file, block, layout.TotalBytes());

@@ -100,6 +100,8 @@ bool IsGreyRamp(const PlainDib& dib);
 // The highest colour index any pixel of an indexed picture uses.
 uint32_t HighestIndex(const PlainDib& dib);
 
+// The file header of a BMP file holding the block.
+BITMAPFILEHEADER BmpFileHeader(const DibLayout& layout);
 std::vector<uint8_t> EncodeBmp(const uint8_t* block, const DibLayout& layout);
 std::vector<uint8_t> EncodePng(const PlainDib& dib);
 std::vector<uint8_t> EncodeJpeg(const PlainDib& dib, int quality);

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "host_bindings/codecs/codec_internal.h"
 #include "host_bindings/codecs/error.h"
@@ -38,17 +40,41 @@ DibHandle Decode(Bytes file, ImageFormat format, const ReadLimits& limits) {
   Fail("not a BMP, PNG, JPEG or TIFF file");
 }
 
-std::vector<uint8_t> ReadFile(const char* path) {
+// A file's bytes in a buffer of its size, filled by read() without first being cleared.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+// Opens a file for reading whole and returns its size, failing for files beyond the cap.
+uint64_t OpenWhole(const char* path, std::ifstream& in) {
   if (path == nullptr || *path == '\0') Fail("no file name");
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  in.open(path, std::ios::binary | std::ios::ate);
   if (!in) Fail(std::string(path) + ": cannot open: " + std::strerror(errno));
   auto size = static_cast<uint64_t>(in.tellg());
   if (size > kMaxFileBytes) Fail(std::string(path) + ": file of " + std::to_string(size) + " bytes is too large");
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+  return size;
+}
+
+void ReadInto(std::ifstream& in, const char* path, uint8_t* to, uint64_t size) {
+  if (!in.read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(size)))
     Fail(std::string(path) + ": cannot read");
-  }
+}
+
+FileBytes ReadWholeFile(const char* path) {
+  std::ifstream in;
+  const uint64_t size = OpenWhole(path, in);
+  FileBytes bytes{std::unique_ptr<uint8_t[]>(new uint8_t[size > 0 ? size : 1]), static_cast<size_t>(size)};
+  ReadInto(in, path, bytes.data.get(), size);
+  return bytes;
+}
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::ifstream in;
+  const uint64_t size = OpenWhole(path, in);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  ReadInto(in, path, bytes.data(), size);
   return bytes;
 }
 
@@ -70,15 +96,46 @@ std::vector<uint8_t> Encode(HGLOBAL dib, ImageFormat format, int jpegQuality) {
   }
 }
 
-void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::string& name) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail(name + ": cannot write: " + std::strerror(errno));
-    done += static_cast<size_t>(n);
+// The bytes of a file as pieces written one after another.
+using Pieces = std::initializer_list<std::span<const uint8_t>>;
+
+void WriteAll(int fd, Pieces pieces, const std::string& name) {
+  for (std::span<const uint8_t> piece : pieces) {
+    size_t done = 0;
+    while (done < piece.size()) {
+      ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail(name + ": cannot write: " + std::strerror(errno));
+      done += static_cast<size_t>(n);
+    }
   }
   if (::fsync(fd) != 0) Fail(name + ": cannot write: " + std::strerror(errno));
+}
+
+bool ReplaceFile(const char* path, Pieces pieces, std::string* why) {
+  std::string name = path != nullptr ? path : "";
+  std::string temp = name + ".XXXXXX";
+  int fd = -1;
+  try {
+    if (name.empty()) Fail("no file name");
+    fd = ::mkstemp(temp.data());
+    if (fd < 0) Fail(name + ": cannot create a temporary file: " + std::strerror(errno));
+    // mkstemp makes the file private; the output gets the permissions of any new file.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    WriteAll(fd, pieces, name);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) Fail(name + ": cannot write: " + std::strerror(errno));
+    if (::rename(temp.c_str(), name.c_str()) != 0) Fail(name + ": cannot rename: " + std::strerror(errno));
+    return true;
+  } catch (const CodecError& e) {
+    if (fd >= 0) ::close(fd);
+    if (!name.empty()) ::unlink(temp.c_str());
+    if (why != nullptr) *why = e.what();
+    return false;
+  }
 }
 
 }  // namespace
@@ -114,14 +171,17 @@ HGLOBAL ReadImage(const void* data, size_t size, std::string* why, const ReadLim
 }
 
 HGLOBAL ReadImageFile(const char* path, std::string* why, const ReadLimits& limits) {
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   try {
-    bytes = ReadFile(path);
+    bytes = ReadWholeFile(path);
   } catch (const CodecError& e) {
     if (why != nullptr) *why = e.what();
     return nullptr;
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) *why = std::string(path) + ": out of memory";
+    return nullptr;
   }
-  HGLOBAL dib = ReadImage(bytes.data(), bytes.size(), why, limits);
+  HGLOBAL dib = ReadImage(bytes.data.get(), bytes.size, why, limits);
   if (dib == nullptr && why != nullptr) *why = std::string(path) + ": " + *why;
   return dib;
 }
@@ -185,35 +245,27 @@ bool WriteImage(HGLOBAL dib, ImageFormat format, std::vector<uint8_t>* out, std:
 }
 
 bool WriteImageFile(HGLOBAL dib, ImageFormat format, const char* path, std::string* why, int jpegQuality) {
+  if (format == ImageFormat::kBmp) {
+    // A BMP file is a file header in front of the block: both are written as they are.
+    try {
+      LockedDib locked(dib);
+      const BITMAPFILEHEADER header = BmpFileHeader(locked.layout);
+      return ReplaceFile(
+          path,
+          {{reinterpret_cast<const uint8_t*>(&header), sizeof header}, {locked.bytes, locked.layout.TotalBytes()}},
+          why);
+    } catch (const CodecError& e) {
+      if (why != nullptr) *why = e.what();
+      return false;
+    }
+  }
   std::vector<uint8_t> bytes;
   if (!WriteImage(dib, format, &bytes, why, jpegQuality)) return false;
   return WriteFileReplacing(path, bytes, why);
 }
 
 bool WriteFileReplacing(const char* path, const std::vector<uint8_t>& bytes, std::string* why) {
-  std::string name = path != nullptr ? path : "";
-  std::string temp = name + ".XXXXXX";
-  int fd = -1;
-  try {
-    if (name.empty()) Fail("no file name");
-    fd = ::mkstemp(temp.data());
-    if (fd < 0) Fail(name + ": cannot create a temporary file: " + std::strerror(errno));
-    // mkstemp makes the file private; the output gets the permissions of any new file.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    WriteAll(fd, bytes, name);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) Fail(name + ": cannot write: " + std::strerror(errno));
-    if (::rename(temp.c_str(), name.c_str()) != 0) Fail(name + ": cannot rename: " + std::strerror(errno));
-    return true;
-  } catch (const CodecError& e) {
-    if (fd >= 0) ::close(fd);
-    if (!name.empty()) ::unlink(temp.c_str());
-    if (why != nullptr) *why = e.what();
-    return false;
-  }
+  return ReplaceFile(path, {std::span<const uint8_t>(bytes)}, why);
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const char* path, std::string* why) {

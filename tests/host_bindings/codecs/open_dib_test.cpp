@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "host_bindings/codecs/image_io.h"
 #include "tests/host_bindings/codecs/test_support.h"
@@ -109,6 +110,21 @@ TEST_F(OpenDib, WriteImageFileReplacesWholeFilesOnly) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 1u);
   EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(OpenDib, WritesABmpFileAsItsHeaderBeforeTheBlock) {
+  std::string path = Path("page.bmp");
+  ASSERT_TRUE(WriteImageFile(picture_, ImageFormat::kBmp, path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  const ByteString file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // 14 + 40 + 200 * 3 * 100 = 60054 bytes; the pixels start after both headers, at 54.
+  const size_t blockBytes = GlobalSize(picture_);
+  ASSERT_EQ(blockBytes, 40u + 60000u);
+  ByteString expected = {'B', 'M', 0x96, 0xEA, 0x00, 0x00, 0, 0, 0, 0, 54, 0, 0, 0};
+  const auto* block = static_cast<const uint8_t*>(GlobalLock(picture_));
+  expected.insert(expected.end(), block, block + blockBytes);
+  GlobalUnlock(picture_);
+  EXPECT_EQ(file, expected);
 }
 
 }  // namespace
