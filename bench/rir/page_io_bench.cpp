@@ -62,7 +62,8 @@ void BM_CopyFile(benchmark::State& state) {
     const auto size = static_cast<size_t>(std::filesystem::file_size(PageFile()));
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
     size_t got = 0;
-    for (ssize_t n = 0; got < size && (n = ::read(in, bytes.get() + got, size - got)) > 0;) got += static_cast<size_t>(n);
+    for (ssize_t n = 0; got < size && (n = ::read(in, bytes.get() + got, size - got)) > 0;)
+      got += static_cast<size_t>(n);
     ::close(in);
     std::string temp = out + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
