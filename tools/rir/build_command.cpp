@@ -5,6 +5,7 @@
 #include "tools/rir/error.h"
 #include "tools/rir/fields.h"
 #include "tools/rir/json_fields.h"
+#include "tools/rir/report.h"
 #include "tools/rir/standard_streams.h"
 
 namespace uao::rir {
@@ -31,8 +32,12 @@ Json ParseJson(const std::string& path) {
   }
 }
 
-const VersionRow& ChooseVersion(const Json& root, const Options& options, const JsonPlace& place) {
-  if (!options.version.empty()) return *FindVersionByOption(options.version);
+const VersionRow& ChooseVersion(const Json& root, std::string_view version, const JsonPlace& place) {
+  if (!version.empty()) {
+    const VersionRow* row = FindVersionByOption(version);
+    if (row == nullptr) Fail(version, "is not a file version (2003, 98 or 1)");
+    return *row;
+  }
   auto it = root.find("version");
   if (it == root.end()) return Version(FileVersion::k2003);
   const std::string* tag = it->get_ptr<const std::string*>();
@@ -49,15 +54,18 @@ std::unique_ptr<CUAO> NewOf(const std::string& className, const JsonPlace& place
   return annotation;
 }
 
-AnnotationFile FileFromJson(const Json& root, const Options& options, const TextCodec& codec) {
-  JsonPlace place{options.input, ""};
+}  // namespace
+
+AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version,
+                            const TextCodec& codec) {
+  JsonPlace place{std::string(name), ""};
   if (!root.is_object()) place.Fail("expected an object with \"annotations\" and \"prototypes\"");
   for (const auto& [key, value] : root.items()) {
     if (key != "version" && key != "bNotified" && key != "annotations" && key != "prototypes") {
       place.Key(key).Fail("is not a member of an annotation file (version, bNotified, annotations, prototypes)");
     }
   }
-  const VersionRow& row = ChooseVersion(root, options, place);
+  const VersionRow& row = ChooseVersion(root, version, place);
   AnnotationFile file;
   file.version = row.version;
   if (auto it = root.find("bNotified"); it != root.end()) {
@@ -102,8 +110,6 @@ AnnotationFile FileFromJson(const Json& root, const Options& options, const Text
   return file;
 }
 
-}  // namespace
-
 Command AddBuildCommand(CLI::App& parent) {
   auto options = std::make_shared<Options>();
   CLI::App* app = parent.add_subcommand("build", "Write an annotation file from JSON as 'rir dump --json' prints it");
@@ -118,7 +124,7 @@ Command AddBuildCommand(CLI::App& parent) {
       "a field of the record is an error.\n");
   return {app, [options] {
             TextCodec codec = UseCodePage(options->codePage);
-            AnnotationFile file = FileFromJson(ParseJson(options->input), *options, codec);
+            AnnotationFile file = FileFromJson(ParseJson(options->input), options->input, options->version, codec);
             WriteOutput(options->output, WriteAnnotationFile(file, options->output), true);
             return kExitOk;
           }};

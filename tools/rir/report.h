@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "tools/rir/file_format.h"
 #include "tools/rir/json_fields.h"
@@ -12,6 +13,11 @@ class TextCodec;
 
 // {"version", "bNotified", "annotations": [...], "prototypes": {...}}
 Json DumpJson(AnnotationFile& file, const TextCodec& codec);
+// The file that JSON of DumpJson's form describes, as build writes it; `name` names the JSON in
+// errors. A non-empty version ("2003", "98", "1") overrides the JSON's "version". Fields missing
+// from the JSON keep the kinds' defaults.
+AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version,
+                            const TextCodec& codec);
 // {"version", "bNotified", "annotationCount", "classes": {name: count}, "prototypes": {...}}
 Json InfoJson(AnnotationFile& file, const TextCodec& codec);
 
