@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "page/document_io.h"
 #include "python/src/binding.h"
 #include "tools/rir/file_io.h"
 #include "tools/rir/json_fields.h"
@@ -20,6 +21,13 @@ std::vector<CUAO*> File::HeadFirst() const {
   return annotations;
 }
 
+File File::Copy() const {
+  File copy;
+  copy.codePage = codePage;
+  copy.file = rir::ReadAnnotationFile(rir::WriteAnnotationFile(file, "document"), "document");
+  return copy;
+}
+
 namespace {
 
 std::string_view BytesOf(const py::bytes& data) {
@@ -29,8 +37,11 @@ std::string_view BytesOf(const py::bytes& data) {
   return {bytes, static_cast<size_t>(size)};
 }
 
-[[noreturn]] void RaiseReadFailure(std::span<const BYTE> /*bytes*/, const std::string& /*name*/,
-                                   const std::string& message) {
+// rir's reader says what went wrong in one line; the library's reader underneath, asked again,
+// says where as numbers too.
+[[noreturn]] void RaiseReadFailure(std::span<const BYTE> bytes, const std::string& name, const std::string& message) {
+  Result<LoadedDocument> again = Unlocked([&] { return ReadDocument(bytes, name); });
+  if (!again) Raise(again.GetError());
   RaiseFormatError(message, py::none(), py::none());
 }
 
@@ -130,7 +141,7 @@ std::vector<BYTE> Encode(File& file, const std::string& version) {
 void BindDocument(py::module_& m) {
   py::class_<File>(m, "File", "An annotation file's contents, as rir reads and writes them.")
       .def_property_readonly(
-          "version", [](const File& f) { return std::stoi(std::string(rir::Version(f.file.version).option)); },
+          "version", [](const File& f) { return std::stoi(std::string(rir::Version(f.file.version).name)); },
           "2003, 98 or 1.")
       .def_property_readonly(
           "notified", [](const File& f) { return f.file.bNotified; }, "The notification flag (bNotified).")

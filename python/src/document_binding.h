@@ -16,6 +16,8 @@ struct File {
   rir::TextCodec Codec() const { return rir::TextCodec(codePage); }
   // The annotations head (newest) first, lent.
   std::vector<CUAO*> HeadFirst() const;
+  // An independent copy, read back from the file's bytes.
+  File Copy() const;
 };
 
 }  // namespace uao::python

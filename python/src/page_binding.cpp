@@ -1,5 +1,6 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
 #include <algorithm>
 #include <cstring>
@@ -121,7 +122,8 @@ py::bytes DibToPng(const py::bytes& dib) {
 void BindPage(py::module_& m) {
   py::class_<PageImage>(m, "PageImage", "A page image: 1, 4 or 8 bits with a colour table, 24 or 32 bits.")
       .def_static(
-          "open", [](const std::string& path) { return Take(Unlocked([&] { return PageImage::Read(path); })); },
+          "open",
+          [](const std::filesystem::path& path) { return Take(Unlocked([&] { return PageImage::Read(path.string()); })); },
           py::arg("path"), "Reads a PNG, JPEG, TIFF or BMP file.")
       .def_static(
           "decode",
@@ -146,9 +148,9 @@ void BindPage(py::module_& m) {
       .def("to_numpy", &ToNumpy, "The pixels as a height x width x 3 uint8 array of red, green and blue.")
       .def(
           "save",
-          [](const PageImage& page, const std::string& path, const std::optional<std::string>& format) {
-            const ImageFormat chosen = format ? FormatOfOption(*format) : FormatOfName(path);
-            Take(Unlocked([&] { return page.Write(path, chosen); }));
+          [](const PageImage& page, const std::filesystem::path& path, const std::optional<std::string>& format) {
+            const ImageFormat chosen = format ? FormatOfOption(*format) : FormatOfName(path.string());
+            Take(Unlocked([&] { return page.Write(path.string(), chosen); }));
           },
           py::arg("path"), py::arg("format") = py::none(),
           "Writes the picture through a temporary file renamed over path; the format follows the name unless given.")
@@ -166,15 +168,22 @@ void BindPage(py::module_& m) {
         RenderOptions options;
         options.zoom = zoom;
         options.dpi = dpi;
-        return Take(Unlocked([&] { return RenderAnnotations(file.HeadFirst(), page, options); }));
+        // Drawing fits notes and texts to their text: a copy takes that, the document stays.
+        return Take(Unlocked([&] {
+          const File copy = file.Copy();
+          return RenderAnnotations(copy.HeadFirst(), page, options);
+        }));
       },
       py::arg("file"), py::arg("page"), py::arg("zoom") = 100, py::arg("dpi") = py::none(),
-      "The page with the annotations over it, as rir render draws it.");
+      "The page with the annotations over it, as rir render draws it; the file is not changed.");
   m.def(
       "burn",
       [](const File& file, PageImage& page) {
         PageImage burned = CopyOf(page);
-        Take(Unlocked([&] { return BurnAnnotations(file.HeadFirst(), burned); }));
+        Take(Unlocked([&] {
+          const File copy = file.Copy();
+          return BurnAnnotations(copy.HeadFirst(), burned);
+        }));
         return burned;
       },
       py::arg("file"), py::arg("page"), "A copy of the page with the annotations burned in, as rir burn makes it.");

@@ -14,6 +14,9 @@ namespace uao::python {
 
 namespace {
 
+// As 'rir find' shows them by default.
+constexpr size_t kContextChars = 20;
+
 // One annotation's match as 'rir find --json' prints it.
 rir::Json MatchJson(const rir::AnnotationMatch& match, const rir::TextCodec& codec) {
   rir::Json fields = rir::Json::array();
@@ -45,7 +48,9 @@ std::vector<FileResult> Search(const std::vector<std::pair<std::string, bool>>& 
     std::vector<rir::SearchItem> items;
     items.reserve(paths.size());
     for (const auto& [path, onlyIfAnnotationFile] : paths) items.push_back({path, onlyIfAnnotationFile});
-    const std::vector<rir::SearchResult> results = rir::SearchFiles(items, *ansi, !ignoreCase, std::max(1u, jobs));
+    rir::SearchOptions options;
+    options.match = {ignoreCase, false, kContextChars};
+    const std::vector<rir::SearchResult> results = rir::SearchFiles(items, *ansi, options, std::max(1u, jobs));
     std::vector<FileResult> out;
     out.reserve(results.size());
     for (const rir::SearchResult& result : results) {

@@ -69,6 +69,9 @@ class Picture:
         """The picture as the bytes of a PNG file."""
         return _uao.dib_to_png(self.dib)
 
+    def __eq__(self, other):
+        return isinstance(other, Picture) and self.dib == other.dib
+
     def __repr__(self):
         return f"Picture({self.width} x {self.height}, {self.bit_count} bits)"
 
