@@ -183,6 +183,13 @@ void BindDocument(py::module_& m) {
           "Writes the file through a temporary file renamed over path, so a failure leaves no partial file.");
   m.def("read", &Read, py::arg("data"), py::arg("name"), py::arg("code_page"),
         "Reads an annotation file's bytes; name names it in errors.");
+  m.def(
+      "looks_like_annotation_file",
+      [](const py::bytes& first) {
+        const std::string_view view = BytesOf(first);
+        return rir::LooksLikeAnnotationFile(std::span(reinterpret_cast<const BYTE*>(view.data()), view.size()));
+      },
+      py::arg("first_bytes"), "Whether a file's first bytes are those of an annotation file, as rir find sniffs them.");
   m.def("from_json", &FromJson, py::arg("text"), py::arg("name"), py::arg("code_page"), py::arg("version") = "",
         "The file that JSON as 'rir dump --json' prints describes, as 'rir build' makes it.");
 }

@@ -173,3 +173,22 @@ def test_two_threads_read_and_burn_at_once(every_kind_file, page):
     for t in threads:
         t.join()
     assert all(numpy.array_equal(r, expected) for r in results)
+
+
+def test_the_installed_module_imports_from_the_prefix(tmp_path, every_kind_file):
+    import os
+    import subprocess
+    import sys
+
+    build = os.environ.get("UAO_BUILD_DIR")
+    if not build:
+        pytest.skip("UAO_BUILD_DIR names no build tree")
+    prefix = tmp_path / "prefix"
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
+    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "LD_LIBRARY_PATH")}
+    env["PYTHONPATH"] = str(prefix / os.environ["UAO_PYTHON_SITE"])
+    shown = subprocess.run([sys.executable, "-c", "import sys, uao; print(uao.__file__, len(uao.read(sys.argv[1])))",
+                            every_kind_file], env=env, capture_output=True, text=True, cwd=tmp_path)
+    assert shown.returncode == 0, shown.stderr
+    assert shown.stdout.startswith(str(prefix))
+    assert shown.stdout.split()[-1] == str(len(EVERY_KIND["annotations"]))
