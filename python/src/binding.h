@@ -22,7 +22,7 @@ void BindSearch(py::module_& m);
 // making sense, OSError for files that cannot be read or written, MemoryError when memory ran
 // out, ValueError for anything else asked that cannot be done.
 [[noreturn]] void Raise(const uao::Error& error);
-[[noreturn]] void RaiseFormatError(const std::string& message, py::object offset, py::object index);
+[[noreturn]] void RaiseFormatError(const std::string& message, const py::object& offset, const py::object& index);
 
 // Runs work without the interpreter lock, so that other Python threads run meanwhile; rir's
 // errors (one line of text) come out as ValueError, exhausted memory as MemoryError.

@@ -83,7 +83,8 @@ std::string AnnotationsJson(const File& file) {
   return Unlocked([&] {
     const rir::TextCodec codec = file.Codec();
     rir::Json list = rir::Json::array();
-    for (const auto& annotation : file.file.annotations) list.push_back(rir::AnnotationToJson(*annotation, codec, true));
+    for (const auto& annotation : file.file.annotations)
+      list.push_back(rir::AnnotationToJson(*annotation, codec, true));
     return list.dump();
   });
 }

@@ -4,9 +4,9 @@
 
 namespace uao::python {
 
-void RaiseFormatError(const std::string& message, py::object offset, py::object index) {
+void RaiseFormatError(const std::string& message, const py::object& offset, const py::object& index) {
   py::object type = py::module_::import("uao._errors").attr("FormatError");
-  py::object error = type(message, std::move(offset), std::move(index));
+  py::object error = type(message, offset, index);
   PyErr_SetObject(type.ptr(), error.ptr());
   throw py::error_already_set();
 }

@@ -23,12 +23,14 @@ namespace {
 // The format a file name asks for by its extension.
 ImageFormat FormatOfName(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (extension == ".png") return ImageFormat::kPng;
   if (extension == ".jpg" || extension == ".jpeg") return ImageFormat::kJpeg;
   if (extension == ".tif" || extension == ".tiff") return ImageFormat::kTiff;
   if (extension == ".bmp") return ImageFormat::kBmp;
-  throw py::value_error(path + ": cannot tell the picture format from the name; give format='png', 'jpeg', 'tiff' or 'bmp'");
+  throw py::value_error(path +
+                        ": cannot tell the picture format from the name; give format='png', 'jpeg', 'tiff' or 'bmp'");
 }
 
 ImageFormat FormatOfOption(const std::string& format) {
@@ -123,7 +125,9 @@ void BindPage(py::module_& m) {
   py::class_<PageImage>(m, "PageImage", "A page image: 1, 4 or 8 bits with a colour table, 24 or 32 bits.")
       .def_static(
           "open",
-          [](const std::filesystem::path& path) { return Take(Unlocked([&] { return PageImage::Read(path.string()); })); },
+          [](const std::filesystem::path& path) {
+            return Take(Unlocked([&] { return PageImage::Read(path.string()); }));
+          },
           py::arg("path"), "Reads a PNG, JPEG, TIFF or BMP file.")
       .def_static(
           "decode",

@@ -56,7 +56,8 @@ std::vector<FileResult> Search(const std::vector<std::pair<std::string, bool>>& 
     for (const rir::SearchResult& result : results) {
       rir::Json matches = rir::Json::array();
       for (const rir::AnnotationMatch& match : result.matches) matches.push_back(MatchJson(match, codec));
-      out.emplace_back(result.searched, matches.dump(-1, ' ', false, rir::Json::error_handler_t::replace), result.error);
+      out.emplace_back(result.searched, matches.dump(-1, ' ', false, rir::Json::error_handler_t::replace),
+                       result.error);
     }
     return out;
   });
@@ -65,9 +66,10 @@ std::vector<FileResult> Search(const std::vector<std::pair<std::string, bool>>& 
 }  // namespace
 
 void BindSearch(py::module_& m) {
-  m.def("search", &Search, py::arg("paths"), py::arg("text"), py::arg("ignore_case"), py::arg("jobs"),
-        py::arg("code_page"),
-        "Searches the files for the text as 'rir find' does, jobs files at once; code page 0 is UAO_CODEPAGE's or 1252.");
+  m.def(
+      "search", &Search, py::arg("paths"), py::arg("text"), py::arg("ignore_case"), py::arg("jobs"),
+      py::arg("code_page"),
+      "Searches the files for the text as 'rir find' does, jobs files at once; code page 0 is UAO_CODEPAGE's or 1252.");
 }
 
 }  // namespace uao::python

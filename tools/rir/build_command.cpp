@@ -56,8 +56,7 @@ std::unique_ptr<CUAO> NewOf(const std::string& className, const JsonPlace& place
 
 }  // namespace
 
-AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version,
-                            const TextCodec& codec) {
+AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version, const TextCodec& codec) {
   JsonPlace place{std::string(name), ""};
   if (!root.is_object()) place.Fail("expected an object with \"annotations\" and \"prototypes\"");
   for (const auto& [key, value] : root.items()) {

@@ -16,8 +16,7 @@ Json DumpJson(AnnotationFile& file, const TextCodec& codec);
 // The file that JSON of DumpJson's form describes, as build writes it; `name` names the JSON in
 // errors. A non-empty version ("2003", "98", "1") overrides the JSON's "version". Fields missing
 // from the JSON keep the kinds' defaults.
-AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version,
-                            const TextCodec& codec);
+AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version, const TextCodec& codec);
 // {"version", "bNotified", "annotationCount", "classes": {name: count}, "prototypes": {...}}
 Json InfoJson(AnnotationFile& file, const TextCodec& codec);
 
