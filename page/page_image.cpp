@@ -1,6 +1,10 @@
 #include "page/page_image.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -40,6 +44,14 @@ Result<PageImage> Adopt(HGLOBAL block, const std::string& name, const std::strin
   return PageImage(std::move(image), name);
 }
 
+Result<std::vector<uint8_t>> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return MakeError(ErrorCode::kCannotRead, path, std::string("cannot open: ") + std::strerror(errno));
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return MakeError(ErrorCode::kCannotRead, path, "cannot read");
+  return bytes;
+}
+
 }  // namespace
 
 PageImage::PageImage() : name_(kUnnamed) {}
@@ -59,10 +71,59 @@ Result<PageImage> PageImage::Read(const std::string& path) {
   return Adopt(block, path, why);
 }
 
+Result<PageImage> PageImage::Read(const std::string& path, size_t pageIndex) {
+  if (pageIndex == 0) return Read(path);
+  Result<std::vector<uint8_t>> bytes = ReadBytes(path);
+  if (!bytes) return bytes.GetError();
+  return Decode(bytes.Value(), pageIndex, path);
+}
+
+Result<size_t> PageImage::PageCount(const std::string& path) {
+  Result<std::vector<uint8_t>> bytes = ReadBytes(path);
+  if (!bytes) return bytes.GetError();
+  return CountPages(bytes.Value(), path);
+}
+
 Result<PageImage> PageImage::Decode(std::span<const uint8_t> bytes, const std::string& name) {
   std::string why;
   HGLOBAL block = codecs::ReadImage(bytes.data(), bytes.size(), &why);
   return Adopt(block, name, why);
+}
+
+Result<PageImage> PageImage::Decode(std::span<const uint8_t> bytes, size_t pageIndex, const std::string& name) {
+  std::string why;
+  HGLOBAL block = codecs::ReadImagePage(bytes.data(), bytes.size(), pageIndex, &why);
+  if (block == nullptr && why.starts_with("TIFF: there is no page")) {
+    return MakeError(ErrorCode::kInvalidArgument, name, why.substr(6));
+  }
+  return Adopt(block, name, why);
+}
+
+Result<size_t> PageImage::CountPages(std::span<const uint8_t> bytes, const std::string& name) {
+  std::string why;
+  const size_t count = codecs::CountImagePages(bytes.data(), bytes.size(), &why);
+  if (count == 0) {
+    std::string problem = Unnamed(name, why, "cannot read the page image");
+    const ErrorCode code = ReadingCode(problem);
+    return MakeError(code, name, std::move(problem));
+  }
+  return count;
+}
+
+Result<std::vector<uint8_t>> PageImage::EncodeTiffPages(std::span<const PageImage* const> pages,
+                                                        const std::string& name) {
+  std::vector<HGLOBAL> blocks;
+  blocks.reserve(pages.size());
+  for (const PageImage* page : pages) {
+    if (page == nullptr || page->IsEmpty()) return MakeError(ErrorCode::kInvalidArgument, name, "a page is empty");
+    blocks.push_back(page->image_->GetHandle());
+  }
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!codecs::WriteTiffPages(blocks, &bytes, &why)) {
+    return MakeError(ErrorCode::kCannotWrite, name, why.empty() ? "cannot encode the pages" : why);
+  }
+  return bytes;
 }
 
 Result<PageImage> PageImage::Blank(int width, int height, int bitCount, int dpi) {

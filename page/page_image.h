@@ -36,8 +36,19 @@ class PageImage {
 
   /// Reads a picture file, its format told by its content. `name` in errors is the path.
   static Result<PageImage> Read(const std::string& path);
+  /// Reads page `pageIndex` (0 first) of a picture file; only TIFF files have more than one.
+  static Result<PageImage> Read(const std::string& path, size_t pageIndex);
+  /// The number of pages of a picture file: a TIFF file's directories, 1 for the other formats.
+  static Result<size_t> PageCount(const std::string& path);
   /// Decodes a picture held in memory; `name` names it in errors and in Name().
   static Result<PageImage> Decode(std::span<const uint8_t> bytes, const std::string& name = "page");
+  /// Decodes page `pageIndex` (0 first) of a picture held in memory.
+  static Result<PageImage> Decode(std::span<const uint8_t> bytes, size_t pageIndex, const std::string& name);
+  /// The number of pages of a picture held in memory.
+  static Result<size_t> CountPages(std::span<const uint8_t> bytes, const std::string& name = "page");
+  /// The pages as one TIFF file's bytes, in order; `name` names the output in errors.
+  static Result<std::vector<uint8_t>> EncodeTiffPages(std::span<const PageImage* const> pages,
+                                                      const std::string& name = "page");
   /// A new page of the given size filled with white: 1 bit (table black, white), 8 bits (grey
   /// ramp), 24 or 32 bits; dpi 0 stores no resolution.
   static Result<PageImage> Blank(int width, int height, int bitCount, int dpi = 0);

@@ -5,6 +5,7 @@
 //   uao::BurnPage         the annotations burned into the page through their masks
 //   uao::OpenDocument     an annotation file read into a new document (ReadDocument from memory)
 //   uao::SaveDocument     a document written in any of the three versions, all or nothing
+//   uao::SidecarPath      where the annotation file of a page (of a multi-page TIFF) lies
 //   uao::Result, Error    what a fallible call gives back: its value, or what was wrong and where
 //
 // Ownership: a PageImage owns its pixels; a CUAODoc owns its annotations. The functions lend
@@ -23,3 +24,4 @@
 #include "page/page_image.h"
 #include "page/render.h"
 #include "page/result.h"
+#include "page/sidecar.h"

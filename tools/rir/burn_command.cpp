@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "page/burn.h"
+#include "page/sidecar.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
 #include "tools/rir/page_io.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/win/global_memory.h"
+#include "page/sidecar.h"
 #include "tools/rir/error.h"
 #include "tools/rir/standard_streams.h"
 
@@ -32,7 +32,7 @@ const FormatName& NameOf(ImageFormat format) {
 
 ImageFormat FormatOfExtension(const std::string& path) {
   static const std::map<std::string, ImageFormat> extensions = {
-      {".png", ImageFormat::kPng},  {".jpg", ImageFormat::kJpeg}, {".jpeg", ImageFormat::kJpeg},
+      {".png", ImageFormat::kPng},  {".jpg", ImageFormat::kJpeg},  {".jpeg", ImageFormat::kJpeg},
       {".tif", ImageFormat::kTiff}, {".tiff", ImageFormat::kTiff}, {".bmp", ImageFormat::kBmp}};
   std::string extension = std::filesystem::path(path).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -63,7 +63,8 @@ void AddPictureOptions(CLI::App& command, PictureOptions& options) {
 }
 
 ImageFormat ChooseFormat(const PictureOptions& options) {
-  const ImageFormat named = IsStandardStream(options.output) ? ImageFormat::kUnknown : FormatOfExtension(options.output);
+  const ImageFormat named =
+      IsStandardStream(options.output) ? ImageFormat::kUnknown : FormatOfExtension(options.output);
   ImageFormat format = named;
   if (!options.format.empty()) {
     format = std::find_if(std::begin(kFormats), std::end(kFormats), [&](const FormatName& name) {
@@ -96,40 +97,24 @@ void WritePictures(std::span<const PageImage* const> pages, ImageFormat format, 
       Fail(options.output, std::string(NameOf(format).shown) + " holds one page but there are " +
                                std::to_string(pages.size()) + "; write TIFF, or choose a page with --page-index");
     }
-    std::vector<HGLOBAL> dibs;
-    for (const PageImage* page : pages) dibs.push_back(page->Image().GetHandle());
-    written = codecs::WriteTiffPages(dibs, &bytes, &why);
+    Result<std::vector<uint8_t>> encoded = PageImage::EncodeTiffPages(pages, options.output);
+    if (!encoded) Fail(encoded.GetError());
+    bytes = std::move(encoded).Value();
+    written = true;
   }
   if (!written) FailWith(options.output, why, "cannot write the picture");
   WriteOutput(options.output, bytes, true);
 }
 
-PageFile::PageFile(const std::string& path) : path_(path), bytes_(ReadInput(path)) {
-  std::string why;
-  pages_ = codecs::CountImagePages(bytes_.data(), bytes_.size(), &why);
-  if (pages_ == 0) FailWith(path_, why, "cannot read the page image");
-}
+PageFile::PageFile(const std::string& path)
+    : path_(path), bytes_(ReadInput(path)), pages_(Take(PageImage::CountPages(bytes_, path_))) {}
 
 PageImage PageFile::ReadPage(size_t pageNumber) const {
   if (pageNumber < 1 || pageNumber > pages_) {
     Fail(path_, "has " + std::to_string(pages_) + (pages_ == 1 ? " page" : " pages") + "; there is no page " +
                     std::to_string(pageNumber));
   }
-  std::string why;
-  HGLOBAL block = codecs::ReadImagePage(bytes_.data(), bytes_.size(), pageNumber - 1, &why);
-  if (block == nullptr) FailWith(path_, why, "cannot read the page image");
-  auto page = std::make_unique<Vemo>();
-  if (!page->Attach(block)) {
-    GlobalFree(block);
-    Fail(path_, "the page image is larger than an image object can hold");
-  }
-  return PageImage(std::move(page), path_);
-}
-
-std::string SidecarPath(const std::string& pagePath, size_t pageNumber) {
-  std::filesystem::path path(pagePath);
-  path.replace_extension(pageNumber == 1 ? ".rir" : ".p" + std::to_string(pageNumber) + ".rir");
-  return path.string();
+  return Take(PageImage::Decode(bytes_, pageNumber - 1, path_));
 }
 
 }  // namespace uao::rir

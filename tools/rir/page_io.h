@@ -49,11 +49,8 @@ class PageFile {
   size_t pages_ = 0;
 };
 
-// The annotation file that belongs to a page of the page image at `pagePath`, as viewers name
-// it: the page's name without its extension, then ".rir" for page 1 and ".p<n>.rir" for page
-// n, so that scan.tif has scan.rir, scan.p2.rir, ...
-std::string SidecarPath(const std::string& pagePath, size_t pageNumber);
-// The same for a page of the file; fails for a page read from standard input.
+// The annotation file beside a page of the file, named as SidecarPath (page/sidecar.h) names
+// it; fails for a page read from standard input.
 std::string SidecarOf(const PageFile& pages, size_t pageNumber);
 
 }  // namespace uao::rir

@@ -72,11 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"RenderBmp", "render", "r.bmp", {}, ImageFormat::kBmp, ""},
         FormatCase{"FormatForANameWithout", "burn", "out.pic", {"--format", "jpeg"}, ImageFormat::kJpeg, ""},
         FormatCase{"FormatAgreeing", "render", "out.png", {"--format", "png"}, ImageFormat::kPng, ""},
-        FormatCase{"Mismatch", "render", "x.jpg", {"--format", "png"}, ImageFormat::kUnknown,
+        FormatCase{"Mismatch",
+                   "render",
+                   "x.jpg",
+                   {"--format", "png"},
+                   ImageFormat::kUnknown,
                    "$D/x.jpg: the name says JPEG but --format is png; make them agree"},
-        FormatCase{"NameWithout", "burn", "out.pic", {}, ImageFormat::kUnknown,
+        FormatCase{"NameWithout",
+                   "burn",
+                   "out.pic",
+                   {},
+                   ImageFormat::kUnknown,
                    "$D/out.pic: cannot tell the picture format from the name; give --format png, jpeg, tiff or bmp"},
-        FormatCase{"QualityForPng", "burn", "out.png", {"--quality", "50"}, ImageFormat::kUnknown,
+        FormatCase{"QualityForPng",
+                   "burn",
+                   "out.png",
+                   {"--quality", "50"},
+                   ImageFormat::kUnknown,
                    "--quality: is for JPEG pictures; this one is PNG"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -85,9 +97,8 @@ TEST(RirPictureFormats, JpegQualityGoesToTheEncoder) {
   WritePicture(MakeBandedPage(PageTypes()[5]), ImageFormat::kBmp, dir / "page.bmp");
   WriteAnnotationFile(dir / "in.rir", {Line(CRect(2, 40, 60, 3), 3, kRed, 0)});
   for (const char* quality : {"5", "95"}) {
-    ASSERT_EQ(RunRir({"render", dir / "in.rir", "--page", dir / "page.bmp", "-o", dir / ("q" + std::string(quality) +
-                                                                                          ".jpg"),
-                      "--quality", quality})
+    ASSERT_EQ(RunRir({"render", dir / "in.rir", "--page", dir / "page.bmp", "-o",
+                      dir / ("q" + std::string(quality) + ".jpg"), "--quality", quality})
                   .exitCode,
               0);
   }
@@ -286,8 +297,8 @@ TEST(RirRegion, LetsAZoomBeyondTheLargestViewDrawAPart) {
   ASSERT_EQ(part.Height(), 2048);
   EXPECT_EQ(part.Colour(0, 0), 0u);
   EXPECT_EQ(part.Colour(2047, 2047), 0u);
-  RunResult outside = RunRir({"render", "in.rir", "--page", "page.bmp", "--region", "0,0,65,10", "-o", "x.png"},
-                             dir.Path());
+  RunResult outside =
+      RunRir({"render", "in.rir", "--page", "page.bmp", "--region", "0,0,65,10", "-o", "x.png"}, dir.Path());
   EXPECT_EQ(outside.exitCode, 2);
   EXPECT_EQ(outside.err,
             "rir: --region: must be L,T,R,B with 0 <= L < R <= 64 and 0 <= T < B <= 48 (the page's pixels)\n");
