@@ -17,7 +17,8 @@ set(UAO_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # Headers keep their folder, so the library's own includes ("platform/afx/string.h")
 # resolve against include/uao just as they do against the source tree.
 file(GLOB_RECURSE uao_public_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-  platform/*.h host_bindings/*.h annotations/*.h document/*.h trackers/*.h editor/*.h dialogs/*.h page/*.h)
+  platform/*.h host_bindings/*.h annotations/*.h document/*.h trackers/*.h editor/*.h dialogs/*.h page/*.h
+  interchange/*.h)
 foreach(header IN LISTS uao_public_headers)
   get_filename_component(dir ${header} DIRECTORY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/uao/${dir})

@@ -97,3 +97,5 @@
 
 #include "document/doc.h"
 #include "document/list.h"
+
+#include "interchange/interchange.h"
