@@ -8,6 +8,7 @@
 #include "tools/rir/error.h"
 #include "tools/rir/file_io.h"
 #include "tools/rir/interchange_format.h"
+#include "tools/rir/page_io.h"
 
 namespace uao::rir {
 namespace {
@@ -58,8 +59,11 @@ Command AddImportCommand(CLI::App& parent) {
                 if (options->page.empty()) {
                   Fail(options->input, "XFDF holds no page size; give the page image with --page");
                 }
-                const PageImage page = Take(PageImage::Read(options->page));
-                result = interchange::ImportXfdf(bytes, {page.Width(), page.Height(), page.Dpi(), 1}, importOptions);
+                const PageFile pages(options->page);
+                const PageImage page = pages.ReadPage(static_cast<size_t>(options->pageIndex));
+                result = interchange::ImportXfdf(
+                    bytes, {page.Width(), page.Height(), page.Dpi(), static_cast<int>(pages.PageCount())},
+                    importOptions);
               }
             } catch (const interchange::InterchangeError& e) {
               Fail(options->input, e.what());

@@ -40,6 +40,8 @@ class PageFile {
 
   const std::string& Path() const { return path_; }
   size_t PageCount() const { return pages_; }
+  // The file's bytes, for writers that take a page's compressed data as it is.
+  std::span<const BYTE> Bytes() const { return bytes_; }
   // The page (1 first); fails naming the file.
   PageImage ReadPage(size_t pageNumber) const;
 

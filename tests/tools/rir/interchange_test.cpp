@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host_bindings/codecs/image_io.h"
 #include "page/page_image.h"
 #include "tests/tools/rir/rir_runner.h"
 #include "tests/tools/rir/sample_files.h"
@@ -42,7 +43,7 @@ TEST(RirInterchange, ExportsAndImportsBackEveryKind) {
     SCOPED_TRACE(name);
     RunResult out = RunRir({"export", dir / "doc.rir", "--page", dir / "page.png", "-o", dir / name});
     ASSERT_EQ(out.exitCode, 0) << out.err;
-    EXPECT_EQ(out.err, "rir: " + (dir / "doc.rir") +
+    EXPECT_EQ(out.err, "rir: " + (dir / "page.png") +
                            ": annotation 12 of page 1 (CUAO): it has no standard form; not exported\n");
     RunResult in = RunRir({"import", dir / name, "--page", dir / "page.png", "-o", dir / "back.rir"});
     ASSERT_EQ(in.exitCode, 0) << in.err;
@@ -111,6 +112,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "out.txt: cannot tell the format from the name; end it in .pdf or .xfdf, or give --format "
                     "pdf|xfdf"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RirInterchange, ExportsEachPageOfATiffWithItsSidecarOrTheFilesGiven) {
+  TempDir dir;
+  PageImage first = std::move(PageImage::Blank(200, 150, 1, 300)).Value();
+  PageImage second = std::move(PageImage::Blank(100, 50, 1, 300)).Value();
+  const HGLOBAL blocks[] = {first.Image().GetHandle(), second.Image().GetHandle()};
+  std::vector<uint8_t> tiff;
+  ASSERT_TRUE(codecs::WriteTiffPages(blocks, &tiff));
+  WriteFile(dir / "scan.tif", Bytes(tiff.begin(), tiff.end()));
+  WriteFile(dir / "scan.p2.rir", EveryKindSample().bytes);
+
+  // Page 1 has no sidecar: it goes without annotations; page 2 takes scan.p2.rir.
+  RunResult r = RunRir({"export", "--page", dir / "scan.tif", "-o", dir / "scan.pdf"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.starts_with("rir: " + (dir / "scan.rir") + ": not found; page 1 is exported without annotations\n"))
+      << r.err;
+  RunResult none = RunRir({"import", dir / "scan.pdf", "-o", dir / "p1.rir"});
+  EXPECT_EQ(none.exitCode, 1) << none.err;
+  RunResult two = RunRir({"import", dir / "scan.pdf", "--page-index", "2", "-o", dir / "p2.rir"});
+  EXPECT_EQ(two.exitCode, 0) << two.err;
+
+  RunResult tooMany = RunRir({"export", dir / "scan.p2.rir", "--annotations", dir / "scan.p2.rir", "--annotations",
+                              dir / "scan.p2.rir", "--page", dir / "scan.tif", "-o", dir / "x.pdf"});
+  EXPECT_EQ(tooMany.exitCode, 2);
+  EXPECT_EQ(tooMany.err, "rir: " + (dir / "scan.tif") + ": 3 annotation files are given for 2 pages\n");
+}
 
 TEST(RirInterchange, ImportOfAPageWithoutAnnotationsExitsOneAndOfAMissingPageTwo) {
   TempDir dir;
