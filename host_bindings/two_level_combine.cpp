@@ -71,6 +71,10 @@ class PageLevels {
       }
       if (w == 255) {
         int end = x + 1;
+        for (uint64_t eight = 0; end + 8 <= to; end += 8) {
+          std::memcpy(&eight, mask + end, 8);
+          if (eight != ~uint64_t{0}) break;
+        }
         while (end < to && mask[end] == 255) ++end;
         uint8_t* out = stamp + size_t{3} * static_cast<size_t>(x);
         // Four bytes a pixel, the fourth rewritten by the next one; the last pixel takes three.
