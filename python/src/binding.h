@@ -15,6 +15,7 @@ namespace uao::python {
 namespace py = pybind11;
 
 void BindDocument(py::module_& m);
+void BindExport(py::module_& m);
 void BindPage(py::module_& m);
 void BindSearch(py::module_& m);
 

@@ -13,6 +13,7 @@
 #include "page/burn.h"
 #include "page/page_image.h"
 #include "page/render.h"
+#include "platform/win/code_page.h"
 #include "python/src/binding.h"
 #include "python/src/document_binding.h"
 
@@ -175,6 +176,7 @@ void BindPage(py::module_& m) {
         // Drawing fits notes and texts to their text: a copy takes that, the document stays.
         return Take(Unlocked([&] {
           const File copy = file.Copy();
+          uao::win::SetAnsiCodePage(file.codePage);
           return RenderAnnotations(copy.HeadFirst(), page, options);
         }));
       },
@@ -186,6 +188,7 @@ void BindPage(py::module_& m) {
         PageImage burned = CopyOf(page);
         Take(Unlocked([&] {
           const File copy = file.Copy();
+          uao::win::SetAnsiCodePage(file.codePage);
           return BurnAnnotations(copy.HeadFirst(), burned);
         }));
         return burned;

@@ -111,7 +111,7 @@ def test_burn_writes_rirs_pages_once_and_skips_them_when_up_to_date(tmp_path, pa
     _, client = cluster
     out = tmp_path / "out"
     first = sorted(batch.run_burn(client, pages, out, partition_size=2))
-    assert [state for _, _, state in first] == ["burned"] * 6
+    assert [state for _, _, state in first] == ["done"] * 6
     for page, target, _ in first:
         expected = tmp_path / "expected.png"
         rir("burn", os.path.splitext(page)[0] + ".rir", "--page", page, "-o", expected)
@@ -120,4 +120,15 @@ def test_burn_writes_rirs_pages_once_and_skips_them_when_up_to_date(tmp_path, pa
     again = list(batch.run_burn(client, pages, out))
     assert [state for _, _, state in again] == ["skipped"] * 6
     forced = list(batch.run_burn(client, pages, out, force=True))
-    assert [state for _, _, state in forced] == ["burned"] * 6
+    assert [state for _, _, state in forced] == ["done"] * 6
+
+
+def test_export_writes_the_pdfs_of_rir_export(tmp_path, pages, cluster):
+    _, client = cluster
+    out = tmp_path / "out"
+    done = sorted(batch.run_export(client, pages, out, "pdf"))
+    assert [state for _, _, state in done] == ["done"] * 6
+    for page, target, _ in done:
+        expected = tmp_path / "expected.pdf"
+        rir("export", os.path.splitext(page)[0] + ".rir", "--page", page, "-o", expected)
+        assert open(target, "rb").read() == expected.read_bytes()

@@ -34,6 +34,7 @@ __all__ = [
     "PageImage",
     "Picture",
     "burn",
+    "export",
     "find",
     "from_json",
     "read",
@@ -312,3 +313,18 @@ def render(doc, page, zoom=100, dpi=None):
 def burn(doc, page):
     """A copy of the page with the document's annotations burned in, as ``rir burn`` makes it."""
     return _uao.burn(doc._current(), page)
+
+
+def export(doc, page, format="pdf", modified=None, skipped=None):
+    """The document's annotations as PDF annotations over the page image (a PDF file's bytes), or
+    as XFDF with format="xfdf", as ``rir export`` writes them. ``page`` is the page image's file
+    (a JPEG, or a single-strip CCITT G4 TIFF page, goes into the PDF as it is); ``modified`` is
+    the annotation file's time for the annotations' dates (seconds since 1970, by default 0).
+    A line for each annotation that has no standard form is appended to ``skipped`` if given."""
+    name = os.fspath(page)
+    with open(name, "rb") as f:
+        data = f.read()
+    result, lines = _uao.export(doc._current(), data, name, format, int(modified or 0))
+    if skipped is not None:
+        skipped.extend(lines)
+    return result

@@ -2,6 +2,7 @@
 
     python3 -m uao.batch find TEXT ROOT... [--json] [--sorted] [-i] [--scheduler tcp://HOST:8786]
     python3 -m uao.batch burn ROOT --out DIR [--force] [--scheduler ...]
+    python3 -m uao.batch export ROOT --out DIR [--format pdf|xfdf] [--force] [--scheduler ...]
     python3 -m uao.batch stats ROOT... [--json] [--scheduler ...]
 
 The tree is walked lazily in this process and streamed into partitions of --partition-size files
@@ -22,7 +23,7 @@ import os
 import sys
 
 from . import _uao
-from . import read, PageImage, burn as _burn
+from . import read, PageImage, burn as _burn, export as _export
 
 PAGE_EXTENSIONS = (".png", ".tif", ".tiff", ".jpg", ".jpeg", ".bmp")
 ANNOTATION_EXTENSION = ".rir"
@@ -121,14 +122,15 @@ def page_pairs(paths):
             yield path, stem + ANNOTATION_EXTENSION
 
 
-def burn_partition(paths, root, out, force):
-    """Burns each page of the partition that has an annotation file beside it into out, under the
-    same relative name as a PNG; an output newer than both its inputs is left as it is unless
-    `force`. Returns (page, output, "burned" | "skipped" | the error) for each pair."""
+def _page_outputs(paths, root, out, force, extension, make):
+    """For each page of the partition with an annotation file beside it, writes make(page,
+    annotations) to out under the same relative name with `extension`; an output newer than both
+    its inputs is left as it is unless `force`. Returns (page, output, "done" | "skipped" | the
+    error) for each pair."""
     done = []
     for page_path, annotations_path in page_pairs(paths):
         relative = os.path.relpath(os.path.splitext(page_path)[0], root)
-        target = os.path.join(out, relative + ".png")
+        target = os.path.join(out, relative + extension)
         try:
             if not force and os.path.exists(target):
                 newest_input = max(os.path.getmtime(page_path), os.path.getmtime(annotations_path))
@@ -136,12 +138,41 @@ def burn_partition(paths, root, out, force):
                     done.append((page_path, target, "skipped"))
                     continue
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            # The page is written through a temporary file renamed over the target.
-            _burn(read(annotations_path), PageImage.open(page_path)).save(target, "png")
-            done.append((page_path, target, "burned"))
+            make(page_path, annotations_path, target)
+            done.append((page_path, target, "done"))
         except (OSError, ValueError) as error:
             done.append((page_path, target, str(error)))
     return done
+
+
+def burn_partition(paths, root, out, force):
+    """Burns each page of the partition into out as a PNG (written through a temporary file
+    renamed over the target)."""
+    def make(page_path, annotations_path, target):
+        _burn(read(annotations_path), PageImage.open(page_path)).save(target, "png")
+
+    return _page_outputs(paths, root, out, force, ".png", make)
+
+
+def _write_atomically(target, data):
+    temporary = f"{target}.{os.getpid()}.tmp"
+    try:
+        with open(temporary, "wb") as f:
+            f.write(data)
+        os.replace(temporary, target)
+    finally:
+        if os.path.exists(temporary):
+            os.unlink(temporary)
+
+
+def export_partition(paths, root, out, force, format):
+    """Exports each page of the partition with its annotations into out as PDF or XFDF, as rir
+    export writes it, through a temporary file renamed over the target."""
+    def make(page_path, annotations_path, target):
+        data = _export(read(annotations_path), page_path, format, os.path.getmtime(annotations_path))
+        _write_atomically(target, data)
+
+    return _page_outputs(paths, root, out, force, "." + format, make)
 
 
 def _text_fields(annotation):
@@ -253,11 +284,10 @@ def find_command(client, options, out):
     return 2 if failed else 0 if found else 1
 
 
-def run_burn(client, root, out, force=False, partition_size=1000, on_result=None):
-    """Yields (page, output, "burned" | "skipped" | error) as the partitions finish."""
+def run_pages(client, task, root, out, *args, partition_size=1000, on_result=None):
+    """Yields (page, output, "done" | "skipped" | error) as the partitions of a page task finish."""
     parts = partitions(walk([root]), partition_size)
-    for part, result in stream(client, burn_partition, parts, os.fspath(root), os.fspath(out), force,
-                               on_result=on_result):
+    for part, result in stream(client, task, parts, os.fspath(root), os.fspath(out), *args, on_result=on_result):
         if isinstance(result, Exception):
             _report_part_failure(part, result)
             yield part[0], None, str(result)
@@ -265,16 +295,35 @@ def run_burn(client, root, out, force=False, partition_size=1000, on_result=None
         yield from result
 
 
-def burn_command(client, options, out):
+def run_burn(client, root, out, force=False, partition_size=1000, on_result=None):
+    return run_pages(client, burn_partition, root, out, force, partition_size=partition_size, on_result=on_result)
+
+
+def run_export(client, root, out, format="pdf", force=False, partition_size=1000, on_result=None):
+    return run_pages(client, export_partition, root, out, force, format, partition_size=partition_size,
+                     on_result=on_result)
+
+
+def _pages_command(results, out, verb):
     counts = collections.Counter()
-    for page, _, state in run_burn(client, options.root, options.out, options.force, options.partition_size):
-        if state in ("burned", "skipped"):
+    for page, _, state in results:
+        if state in ("done", "skipped"):
             counts[state] += 1
         else:
             counts["failed"] += 1
             _report_failure(page, state)
-    print(f"{counts['burned']} burned, {counts['skipped']} up to date, {counts['failed']} failed", file=out)
+    print(f"{counts['done']} {verb}, {counts['skipped']} up to date, {counts['failed']} failed", file=out)
     return 2 if counts["failed"] else 0
+
+
+def burn_command(client, options, out):
+    return _pages_command(run_burn(client, options.root, options.out, options.force, options.partition_size), out,
+                          "burned")
+
+
+def export_command(client, options, out):
+    return _pages_command(run_export(client, options.root, options.out, options.format, options.force,
+                                     options.partition_size), out, "exported")
 
 
 def run_stats(client, roots, code_page=0, partition_size=1000):
@@ -338,6 +387,12 @@ def parser():
     burn.add_argument("root", metavar="ROOT")
     burn.add_argument("--out", metavar="DIR", required=True)
     burn.add_argument("--force", action="store_true", help="burn again pages whose output is newer than them")
+    export = commands.add_parser("export", parents=[common], help="each page with its annotations as PDF (or "
+                                 "XFDF) into DIR/NAME.pdf")
+    export.add_argument("root", metavar="ROOT")
+    export.add_argument("--out", metavar="DIR", required=True)
+    export.add_argument("--format", choices=("pdf", "xfdf"), default="pdf")
+    export.add_argument("--force", action="store_true", help="export again pages whose output is newer than them")
     stats = commands.add_parser("stats", parents=[common], help="counts by kind, version and code-page validity")
     stats.add_argument("roots", metavar="ROOT", nargs="+")
     stats.add_argument("--json", action="store_true")
@@ -349,7 +404,8 @@ def main(argv=None, out=sys.stdout):
     if options.partition_size < 1:
         print("uao.batch: --partition-size must be at least 1", file=sys.stderr)
         return 2
-    command = {"find": find_command, "burn": burn_command, "stats": stats_command}[options.command]
+    command = {"find": find_command, "burn": burn_command, "export": export_command,
+               "stats": stats_command}[options.command]
     with connect(options.scheduler, options.workers) as client:
         return command(client, options, out)
 
