@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "platform/afx/dc.h"
@@ -40,10 +41,13 @@ std::unique_ptr<CFont> NewFont() {
   }
 }
 
-int CharCount(const CString& text) {
+// Whether text holds more than kMaxChars characters. A text of no more bytes cannot, which
+// spares counting the characters of every text a key makes.
+bool TooLong(const CString& text) {
+  if (text.GetLength() <= CMyEdit::kMaxChars) return false;
   int count = 0;
-  for (LPCSTR p = text; *p != '\0'; p = CharNextA(p)) ++count;
-  return count;
+  for (LPCSTR p = text; *p != '\0' && count <= CMyEdit::kMaxChars; p = CharNextA(p)) ++count;
+  return count > CMyEdit::kMaxChars;
 }
 
 bool IsControl(UINT nChar) { return nChar < 0x20 || nChar == 0x7F; }
@@ -75,7 +79,7 @@ void CMyEdit::SetLimitRect(CRect rc) {
     if (parent != nullptr) parent->GetClientRect(&rc);
   }
   rcGrowLimit = rc;
-  const CSize letter = Measure("A", 1);
+  const CSize letter = Letter();
   iMaxLineRight = rc.right - letter.cx;
   iMaxNewLineBottom = rc.bottom - letter.cy;
 }
@@ -98,8 +102,11 @@ void CMyEdit::DoPlacement() {
   const CRect placement = Placement();
   CString text;
   GetWindowText(text);
-  const CSize letter = Measure("A", 1);
-  const CSize extent = Measure(text);
+  const CSize letter = Letter();
+  const CSize extent = extent_.Of(std::string_view(text, static_cast<size_t>(text.GetLength())), letter.cy,
+                                  [this](std::string_view line) {
+                                    return Measure(line.data(), static_cast<int>(line.size())).cx;
+                                  });
   const int width = extent.cx + 2 * letter.cx;
   const int height = text.IsEmpty() ? extent.cy + LineHeight() : extent.cy;
   const int right = std::min<int>(placement.left + width, rcGrowLimit.right);
@@ -110,7 +117,15 @@ void CMyEdit::DoPlacement() {
 
 int CMyEdit::IsEmpty() { return bTextEmpty; }
 
-int CMyEdit::LineHeight() { return Measure("A", 1).cy; }
+CSize CMyEdit::Letter() {
+  const auto font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
+  if (font != measuredFont_ || letter_.cy == 0) {
+    letter_ = Measure("A", 1);
+    measuredFont_ = font;
+    extent_.Clear();
+  }
+  return letter_;
+}
 
 CSize CMyEdit::Measure(LPCSTR text, int count) {
   CClientDC dc(this);
@@ -229,10 +244,9 @@ void CMyEdit::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     GetSel(start, end);
     CString text;
     GetWindowText(text);
-    const CString before = text.Left(start);
-    const CString after = text.Mid(end);
-    if (CharCount(before) + CharCount(insert) + CharCount(after) > kMaxChars) return;
-    SetWindowText(before + insert + after);
+    const CString changed = text.Left(start) + insert + text.Mid(end);
+    if (TooLong(changed)) return;
+    SetWindowText(changed);
 
     const int lineHeight = LineHeight();
     int caret = start + insert.GetLength();
@@ -287,16 +301,41 @@ void CMyEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CMyEdit::OnPaint() {
+  // Lines are a line height apart from the top, so each line is drawn only where the update
+  // region meets its text; everywhere else the clip would take its glyphs away again. Growing
+  // the window exposes a strip down its whole height, beyond the end of every line.
+  CRgn update;
+  update.CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(&update, FALSE);
+  CString text;
+  GetWindowText(text);
+  const std::string_view all(text, static_cast<size_t>(text.GetLength()));
+  const int lineHeight = LineHeight();
+  extent_.Of(all, lineHeight, [this](std::string_view line) {
+    return Measure(line.data(), static_cast<int>(line.size())).cx;
+  });
   CPaintDC dc(this);
   CFont* font = GetFont();
   if (font != nullptr) dc.SelectObject(font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(crEditText);
-  CString text;
-  GetWindowText(text);
   CRect client;
   GetClientRect(&client);
-  dc.DrawText(text, &client, DT_NOPREFIX);
+  const CRect& area = *reinterpret_cast<const CRect*>(&dc.m_ps.rcPaint);
+  int top = client.top;
+  for (size_t start = 0, index = 0; top < area.bottom; ++index) {
+    const size_t end = all.find("\r\n", start);
+    const size_t length = (end == std::string_view::npos ? all.size() : end) - start;
+    const CRect ink(client.left - kRepaintLeft, top, client.left + extent_.LineWidth(index) + kRepaintRight,
+                    top + lineHeight);
+    if (ink.bottom > area.top && update.RectInRegion(&ink)) {
+      CRect line(client.left, top, client.right, client.bottom);
+      dc.DrawText(all.data() + start, static_cast<int>(length), &line, DT_NOPREFIX);
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+    top += lineHeight;
+  }
 }
 
 void CMyEdit::OnRButtonDown(UINT /*nFlags*/, CPoint /*point*/) {}

@@ -8,6 +8,7 @@
 // is one character for the limit of 1024 characters, for Backspace and for the caret.
 #pragma once
 
+#include "editor/text_extent.h"
 #include "platform/afx/edit.h"
 #include "platform/afx/font.h"
 #include "platform/afx/geometry.h"
@@ -63,7 +64,9 @@ class CMyEdit : public CEdit {
   DECLARE_MESSAGE_MAP()
 
  private:
-  int LineHeight();
+  int LineHeight() { return Letter().cy; }
+  // The letter A in the control's font, measured again when the font changes.
+  CSize Letter();
   // The size of text in the control's current font, measured as DrawText with DT_CALCRECT
   // and DT_NOPREFIX measures it from (0, 0, 0, 0).
   CSize Measure(LPCSTR text, int count);
@@ -78,4 +81,9 @@ class CMyEdit : public CEdit {
   void RepaintParent(const CRect& area, bool bNow);
   // The bytes to insert for nChar, or false when the character is refused.
   bool TakeInsert(UINT nChar, UINT nRepCnt, CString& insert);
+
+  // What measuring found for the font last measured, and for the text line by line.
+  HGDIOBJ measuredFont_ = nullptr;
+  CSize letter_;
+  uao::editor::TextExtent extent_;
 };

@@ -172,6 +172,7 @@ class CWnd : public CCmdTarget {
   void ValidateRect(LPCRECT lpRect);
   void ValidateRgn(CRgn* pRgn);
   BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+  int GetUpdateRgn(CRgn* pRgn, BOOL bErase = FALSE);
   void UpdateWindow();
   BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);

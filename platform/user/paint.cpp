@@ -164,6 +164,18 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
   return empty ? FALSE : TRUE;
 }
 
+int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
+  const Window* w = FindWindowObject(hWnd);
+  if (w == nullptr || uao::gdi::GdiObject::FromHandleAs<uao::gdi::RegionObject>(hRgn, OBJ_REGION) == nullptr) {
+    return ERROR;
+  }
+  const Region area = w->update;
+  SetRegion(hRgn, area);
+  if (bErase && !area.Empty()) EraseNow(hWnd);
+  if (area.Empty()) return NULLREGION;
+  return area.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
 BOOL UpdateWindow(HWND hWnd) {
   if (FindWindowObject(hWnd) == nullptr) return FALSE;
   PaintNow(hWnd, 0);

@@ -78,6 +78,9 @@ BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
 // The bounding box of the update region; FALSE when it is empty. bErase sends
 // WM_ERASEBKGND now when erasing is pending.
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+// Copies the update region (client coordinates) into hRgn; answers its kind (NULLREGION,
+// SIMPLEREGION, COMPLEXREGION) or ERROR. bErase as for GetUpdateRect.
+int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 // Sends WM_PAINT now to the window, and to the children that its invalidation reaches, when
 // their update regions are not empty.
 BOOL UpdateWindow(HWND hWnd);

@@ -220,9 +220,11 @@ void SetSelection(Edit& e, int anchor, int caret) {
   anchor = e.text.SnapToChar(anchor);
   caret = e.text.SnapToChar(caret);
   if (anchor == e.anchor && caret == e.caret) return;
+  // Only a selection shows in the pixels; the caret is laid over them by the screen.
+  const bool shown = e.anchor != e.caret || anchor != caret;
   e.anchor = anchor;
   e.caret = caret;
-  Invalidate(e);
+  if (shown) Invalidate(e);
   UpdateCaret(e);
 }
 
@@ -502,6 +504,40 @@ void OnPaint(Edit& e) {
   EndPaint(e.hwnd, &ps);
 }
 
+// A new text lays out and repaints only what differs from the old one, so that a program
+// that sets the whole text after every key costs what the key's change costs.
+void SetWholeText(Edit& e, std::string_view next) {
+  const std::string& old = e.text.Text();
+  const size_t common = std::min(old.size(), next.size());
+  size_t prefix = static_cast<size_t>(std::mismatch(old.begin(), old.begin() + static_cast<ptrdiff_t>(common),
+                                                    next.begin()).first -
+                                      old.begin());
+  prefix = static_cast<size_t>(e.text.SnapToChar(static_cast<int>(prefix)));
+  size_t suffix = 0;
+  while (suffix < old.size() - prefix && suffix < next.size() - prefix &&
+         old[old.size() - 1 - suffix] == next[next.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  // The old text's part that goes must be whole characters.
+  auto end = static_cast<int>(old.size() - suffix);
+  while (end < static_cast<int>(old.size()) && e.text.SnapToChar(end) != end) ++end;
+  suffix = old.size() - static_cast<size_t>(end);
+  const bool selected = e.anchor != e.caret;
+  const bool scrolled = e.firstLine != 0 || e.scrollX != 0;
+  e.anchor = e.caret = 0;
+  e.firstLine = 0;
+  e.scrollX = 0;
+  e.modified = false;
+  if (prefix != old.size() || prefix != next.size()) {
+    DcMeasure measure(e.dc);
+    const EditText::Change change =
+        e.text.Replace(static_cast<int>(prefix), end, next.substr(prefix, next.size() - suffix - prefix), measure);
+    if (!selected && !scrolled) InvalidateLines(e, change);
+  }
+  if (selected || scrolled) Invalidate(e);
+  UpdateCaret(e);
+}
+
 void OnSetFont(Edit& e, HFONT font, bool redraw) {
   e.font = font;
   SelectFont(e);
@@ -621,21 +657,21 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (e->focused) DestroyCaret();
       return 0;
-    case WM_SIZE:
-      if (!e->formatRect) Layout(*e);
+    case WM_SIZE: {
+      // Only a new wrap or an alignment moves the text; the area a resize uncovers is
+      // invalidated by the move itself.
+      bool moved = (Style(*e) & (ES_CENTER | ES_RIGHT)) != 0;
+      if (!e->formatRect) {
+        DcMeasure measure(e->dc);
+        moved = e->text.SetWrapWidth(Wraps(*e) ? std::max(1, FormatWidth(*e)) : 0, measure) || moved;
+      }
       ScrollCaretIntoView(*e);
-      Invalidate(*e);
+      if (moved) Invalidate(*e);
       return 0;
+    }
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<LPCSTR>(lParam);
-      DcMeasure measure(e->dc);
-      e->text.SetText(text != nullptr ? text : "", measure);
-      e->anchor = e->caret = 0;
-      e->firstLine = 0;
-      e->scrollX = 0;
-      e->modified = false;
-      Invalidate(*e);
-      UpdateCaret(*e);
+      SetWholeText(*e, text != nullptr ? text : "");
       // Only a single-line control reports a text set by its program.
       if (!Multiline(*e)) {
         Notify(hwnd, EN_UPDATE);

@@ -82,11 +82,15 @@ EditText::Laid EditText::LayLine(int start, int paragraphEnd, TextMeasure& measu
   return {{start, length, 0, reach}, start + length};
 }
 
-void EditText::SetWrapWidth(int width, TextMeasure& measure) {
+bool EditText::SetWrapWidth(int width, TextMeasure& measure) {
   const int wrap = std::max(width, 0);
-  if (wrap == wrap_) return;
+  if (wrap == wrap_) return false;
+  const bool wider = wrap_ > 0 && (wrap == 0 || wrap > wrap_);
+  const bool softBreaks = std::any_of(lines_.begin(), lines_.end() - 1, [](const EditLine& l) { return l.breakLength == 0; });
   wrap_ = wrap;
+  if (wider && !softBreaks) return false;
   Relayout(measure);
+  return true;
 }
 
 void EditText::SetText(std::string_view text, TextMeasure& measure) {

@@ -48,8 +48,9 @@ class EditText {
   const std::string& Text() const { return text_; }
   int Length() const { return static_cast<int>(text_.size()); }
 
-  // A wrap width of 0 or less lays out without wrapping.
-  void SetWrapWidth(int width, TextMeasure& measure);
+  // A wrap width of 0 or less lays out without wrapping. False when the lines stay as they
+  // were: a wider wrap keeps every line of a text that no width broke.
+  bool SetWrapWidth(int width, TextMeasure& measure);
   int WrapWidth() const { return wrap_; }
 
   void SetText(std::string_view text, TextMeasure& measure);
