@@ -103,10 +103,9 @@ void CMyEdit::DoPlacement() {
   CString text;
   GetWindowText(text);
   const CSize letter = Letter();
-  const CSize extent = extent_.Of(std::string_view(text, static_cast<size_t>(text.GetLength())), letter.cy,
-                                  [this](std::string_view line) {
-                                    return Measure(line.data(), static_cast<int>(line.size())).cx;
-                                  });
+  const CSize extent =
+      extent_.Of(std::string_view(text, static_cast<size_t>(text.GetLength())), letter.cy,
+                 [this](std::string_view line) { return Measure(line.data(), static_cast<int>(line.size())).cx; });
   const int width = extent.cx + 2 * letter.cx;
   const int height = text.IsEmpty() ? extent.cy + LineHeight() : extent.cy;
   const int right = std::min<int>(placement.left + width, rcGrowLimit.right);
@@ -311,9 +310,8 @@ void CMyEdit::OnPaint() {
   GetWindowText(text);
   const std::string_view all(text, static_cast<size_t>(text.GetLength()));
   const int lineHeight = LineHeight();
-  extent_.Of(all, lineHeight, [this](std::string_view line) {
-    return Measure(line.data(), static_cast<int>(line.size())).cx;
-  });
+  extent_.Of(all, lineHeight,
+             [this](std::string_view line) { return Measure(line.data(), static_cast<int>(line.size())).cx; });
   CPaintDC dc(this);
   CFont* font = GetFont();
   if (font != nullptr) dc.SelectObject(font);

@@ -32,7 +32,8 @@ SIZE TextExtent::Of(std::string_view text, int lineHeight, const Measure& width)
     while (suffix < common - prefix && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
     // The line that holds the first changed byte, and the first line after the change that
     // starts where an old line started (so that it and all after it are as they were).
-    const auto first = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), prefix) - starts_.begin()) - 1;
+    const auto first =
+        static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), prefix) - starts_.begin()) - 1;
     const size_t lineStart = starts_[first];
     const size_t changeEnd = text.size() - suffix;
     size_t resume = text.find("\r\n", std::max(lineStart, changeEnd == 0 ? 0 : changeEnd - 1));

@@ -29,10 +29,25 @@ SIZE Direct(std::string_view text) {
 
 TEST(TextExtentTest, FollowsEveryChangeAndMeasuresOnlyTheLinesItTouched) {
   // Each text follows the one before it, as typing, deleting and setting text make them.
-  const std::vector<std::string> texts = {
-      "",           "a",          "ab",          "ab\r\n",      "ab\r\nc",      "ab\r\ncdefgh", "abX\r\ncdefgh",
-      "ab\r\ncdefgh", "abcdefgh",   "abcd\r\nefgh", "ab\rx\ncd",   "ab\r\n\r\n\r\nq", "ab\r\n\r\nq", "ab\r\n\r\nq\r\n",
-      "z",          "longer line\r\nb\r\nc", "longer line\r\nbb\r\nc", "\r\n", ""};
+  const std::vector<std::string> texts = {"",
+                                          "a",
+                                          "ab",
+                                          "ab\r\n",
+                                          "ab\r\nc",
+                                          "ab\r\ncdefgh",
+                                          "abX\r\ncdefgh",
+                                          "ab\r\ncdefgh",
+                                          "abcdefgh",
+                                          "abcd\r\nefgh",
+                                          "ab\rx\ncd",
+                                          "ab\r\n\r\n\r\nq",
+                                          "ab\r\n\r\nq",
+                                          "ab\r\n\r\nq\r\n",
+                                          "z",
+                                          "longer line\r\nb\r\nc",
+                                          "longer line\r\nbb\r\nc",
+                                          "\r\n",
+                                          ""};
   TextExtent extent;
   int measured = 0;
   const auto count = [&measured](std::string_view line) {

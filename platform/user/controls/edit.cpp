@@ -509,9 +509,8 @@ void OnPaint(Edit& e) {
 void SetWholeText(Edit& e, std::string_view next) {
   const std::string& old = e.text.Text();
   const size_t common = std::min(old.size(), next.size());
-  size_t prefix = static_cast<size_t>(std::mismatch(old.begin(), old.begin() + static_cast<ptrdiff_t>(common),
-                                                    next.begin()).first -
-                                      old.begin());
+  size_t prefix = static_cast<size_t>(
+      std::mismatch(old.begin(), old.begin() + static_cast<ptrdiff_t>(common), next.begin()).first - old.begin());
   prefix = static_cast<size_t>(e.text.SnapToChar(static_cast<int>(prefix)));
   size_t suffix = 0;
   while (suffix < old.size() - prefix && suffix < next.size() - prefix &&

@@ -86,7 +86,8 @@ bool EditText::SetWrapWidth(int width, TextMeasure& measure) {
   const int wrap = std::max(width, 0);
   if (wrap == wrap_) return false;
   const bool wider = wrap_ > 0 && (wrap == 0 || wrap > wrap_);
-  const bool softBreaks = std::any_of(lines_.begin(), lines_.end() - 1, [](const EditLine& l) { return l.breakLength == 0; });
+  const bool softBreaks =
+      std::any_of(lines_.begin(), lines_.end() - 1, [](const EditLine& l) { return l.breakLength == 0; });
   wrap_ = wrap;
   if (wider && !softBreaks) return false;
   Relayout(measure);
