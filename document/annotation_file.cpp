@@ -79,7 +79,7 @@ std::string Quote(std::string_view bytes, size_t limit) {
     }
   }
   out += '"';
-  if (bytes.size() > limit) out += "...";
+  if (bytes.size() > limit) out += "\u2026";
   return out;
 }
 

@@ -175,9 +175,13 @@ const VersionRow& ReadDocument(FileReader& reader, CUAODoc& doc, bool* prototype
 // Writes the document in the version.
 void WriteDocument(CArchive& ar, CUAODoc& doc, FileVersion version);
 
+// How much of any input a message shows: a long name or text would bury the message.
+inline constexpr size_t kMessageQuoteLimit = 80;
+
 // Bytes from a file shown in a message: printable ASCII as it is between double quotes,
-// quotes and backslashes escaped, everything else as \xNN, cut after `limit` bytes ("...").
-std::string Quote(std::string_view bytes, size_t limit = 40);
+// quotes and backslashes escaped, everything else as \xNN, cut after `limit` bytes and then
+// marked "…".
+std::string Quote(std::string_view bytes, size_t limit = kMessageQuoteLimit);
 
 // True when the first bytes are those of an annotation file: a count, then the class tag of an
 // annotation class or, for an empty list, a version tag.

@@ -5,6 +5,7 @@
 #include "tools/rir/error.h"
 #include "tools/rir/fields.h"
 #include "tools/rir/json_fields.h"
+#include "tools/rir/json_reader.h"
 #include "tools/rir/report.h"
 #include "tools/rir/standard_streams.h"
 
@@ -17,20 +18,6 @@ struct Options {
   std::string version;
   UINT codePage = 0;
 };
-
-Json ParseJson(const std::string& path) {
-  std::vector<BYTE> bytes = ReadInput(path);
-  try {
-    return Json::parse(bytes.begin(), bytes.end());
-  } catch (const Json::parse_error& e) {
-    // nlohmann's text starts with its own tag ("[json.exception.parse_error.101] ").
-    std::string why = e.what();
-    if (size_t end = why.find("] "); why.starts_with("[json.exception") && end != std::string::npos) {
-      why.erase(0, end + 2);
-    }
-    Fail(path, "not valid JSON: " + why);
-  }
-}
 
 const VersionRow& ChooseVersion(const Json& root, std::string_view version, const JsonPlace& place) {
   if (!version.empty()) {
@@ -123,7 +110,8 @@ Command AddBuildCommand(CLI::App& parent) {
       "a field of the record is an error.\n");
   return {app, [options] {
             TextCodec codec = UseCodePage(options->codePage);
-            AnnotationFile file = FileFromJson(ParseJson(options->input), options->input, options->version, codec);
+            AnnotationFile file = FileFromJson(ParseJsonText(ReadInput(options->input), options->input), options->input,
+                                               options->version, codec);
             WriteOutput(options->output, WriteAnnotationFile(file, options->output), true);
             return kExitOk;
           }};

@@ -36,5 +36,10 @@ T Take(uao::Result<T>&& result) {
 
 // Bytes from a file shown in a message, as the file reader shows them.
 using document::Quote;
+using document::kMessageQuoteLimit;
+
+// UTF-8 text from an input shown in a message as it is, cut after kMessageQuoteLimit
+// characters and then marked "…".
+std::string ShortText(std::string_view utf8);
 
 }  // namespace uao::rir

@@ -292,7 +292,8 @@ Json FaceNameToJson(const char (&face)[LF_FACESIZE], const TextCodec& codec) {
 }
 
 JsonPlace JsonPlace::Key(std::string_view key) const {
-  return {file, path.empty() ? std::string(key) : path + "." + std::string(key)};
+  const std::string shown = ShortText(key);
+  return {file, path.empty() ? shown : path + "." + shown};
 }
 
 JsonPlace JsonPlace::Index(size_t index) const { return {file, path + "[" + std::to_string(index) + "]"}; }

@@ -31,8 +31,7 @@ TEST(WidePenClip, CutCapsAndJoinsPaintTheirWholePixels) {
   for (int width : {40, 61}) {
     for (int rop2 : {R2_COPYPEN, R2_XORPEN}) {
       Canvas whole(128, 128);
-      std::vector<POINT> moved;
-      for (POINT p : line) moved.push_back(POINT{p.x + 32, p.y + 32});
+      const std::vector<POINT> moved{{42, 44}, {82, 62}, {52, 82}};
       DrawPolyline(whole.Hdc(), width, rop2, moved);
       for (const RECT& clip : clips) {
         SCOPED_TRACE(::testing::Message() << "width " << width << " rop " << rop2 << " clip " << clip.left << ","

@@ -151,6 +151,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "not valid JSON: parse error at line 1, column 18: syntax error while parsing value - unexpected '}'; "
                  "expected '[', '{', or a literal"},
         JsonCase{"NotAnObject", "[]", {}, "expected an object with \"annotations\" and \"prototypes\""},
+        JsonCase{"RepeatedKey", R"({"bNotified": 1, "bNotified": 0})", {}, "the key \"bNotified\" appears twice"},
+        JsonCase{"RepeatedKeyInAnEntry",
+                 R"({"annotations": [{"class": "CUAOMark", "crColor": 1, "crColor": 2}]})",
+                 {},
+                 "annotations[0]: the key \"crColor\" appears twice"},
+        JsonCase{"NumberBeyondADouble", R"({"bNotified": 1e400})", {}, "bNotified: number out of range"},
+        JsonCase{"NumberBeyondADoubleInAList",
+                 R"({"annotations": [{"class": "CUAOMark", "rcPos": [0, -1e400, 0, 0]}]})",
+                 {},
+                 "annotations[0].rcPos[1]: number out of range"},
+        // A key of 100 characters is shown as its first 80 and an ellipsis.
+        JsonCase{"LongKey",
+                 "{\"" + std::string(100, 'k') + "\": 1}",
+                 {},
+                 std::string(80, 'k') +
+                     "\u2026: is not a member of an annotation file (version, bNotified, annotations, "
+                     "prototypes)"},
+        JsonCase{"LongTokenInBadJson",
+                 "{\"annotations\": [\"" + std::string(100, 's') + "\n\"]}",
+                 {},
+                 "not valid JSON: parse error at line 2, column 0: syntax error while parsing value - invalid "
+                 "string: control character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"" +
+                     std::string(79, 's') + "\u2026'"},
         JsonCase{"UnknownMember",
                  R"({"annotation": []})",
                  {},
