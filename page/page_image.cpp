@@ -171,7 +171,9 @@ int PageImage::Height() const { return IsEmpty() ? 0 : image_->GetImageHeight();
 int PageImage::BitCount() const { return IsEmpty() ? 0 : image_->GetBI()->bmiHeader.biBitCount; }
 
 int PageImage::Dpi() const {
-  const long dpi = IsEmpty() ? 0 : std::lround(image_->GetDpmX() * kMetresPerInch);
+  // The file's field is signed; a negative resolution is none.
+  const int32_t dpm = IsEmpty() ? 0 : static_cast<int32_t>(image_->GetDpmX());
+  const long dpi = dpm > 0 ? std::lround(dpm * kMetresPerInch) : 0;
   return dpi >= 1 ? static_cast<int>(dpi) : CUAO::iResolution;
 }
 
