@@ -9,6 +9,7 @@
 #include "platform/win/code_page.h"
 #include "tools/rir/error.h"
 #include "tools/rir/json_reader.h"
+#include "tools/rir/report.h"
 #include "tools/rir/text_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

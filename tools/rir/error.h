@@ -35,8 +35,8 @@ T Take(uao::Result<T>&& result) {
 }
 
 // Bytes from a file shown in a message, as the file reader shows them.
-using document::Quote;
 using document::kMessageQuoteLimit;
+using document::Quote;
 
 // UTF-8 text from an input shown in a message as it is, cut after kMessageQuoteLimit
 // characters and then marked "…".
