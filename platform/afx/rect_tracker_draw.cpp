@@ -25,15 +25,30 @@ void InvertFrame(CDC* pDC, const CRect& outer, CSize thickness) {
   if (rightColumns > 0) pDC->PatBlt(outer.right - rightColumns, outer.top + dy, rightColumns, middle, DSTINVERT);
 }
 
-// Fills the part of outer that lies outside inner with the brush.
-void FillBand(CDC* pDC, const CRect& outer, const CRect& inner, CBrush* brush) {
-  CRect top(outer.left, outer.top, outer.right, inner.top);
-  CRect bottom(outer.left, inner.bottom, outer.right, outer.bottom);
-  CRect left(outer.left, inner.top, inner.left, inner.bottom);
-  CRect right(inner.right, inner.top, outer.right, inner.bottom);
-  for (const CRect& part : {top, bottom, left, right}) {
-    if (!part.IsRectEmpty()) pDC->FillRect(&part, brush);
+// Hatches the area with black backward diagonals, leaving the pixels between them as they
+// are: in every 8 x 8 cell of the device the pixels whose x and y within the cell add up to 7.
+void HatchArea(CDC* pDC, const CRect& area) {
+  if (area.IsRectEmpty()) return;
+  int saved = pDC->SaveDC();
+  pDC->IntersectClipRect(&area);
+  CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* previous = pDC->SelectObject(&pen);
+  int first = area.left + area.top;
+  first += ((7 - first) % 8 + 8) % 8;
+  for (int sum = first; sum < area.right + area.bottom; sum += 8) {
+    pDC->MoveTo(sum - area.top, area.top);
+    pDC->LineTo(sum - area.bottom, area.bottom);
   }
+  pDC->SelectObject(previous);
+  pDC->RestoreDC(saved);
+}
+
+// Hatches the part of outer that lies outside inner.
+void HatchBand(CDC* pDC, const CRect& outer, const CRect& inner) {
+  HatchArea(pDC, CRect(outer.left, outer.top, outer.right, inner.top));
+  HatchArea(pDC, CRect(outer.left, inner.bottom, outer.right, outer.bottom));
+  HatchArea(pDC, CRect(outer.left, inner.top, inner.left, inner.bottom));
+  HatchArea(pDC, CRect(inner.right, inner.top, outer.right, inner.bottom));
 }
 
 }  // namespace
@@ -73,16 +88,12 @@ void CRectTracker::Draw(CDC* pDC) const {
     pDC->SelectObject(oldPen);
   }
 
-  if ((m_nStyle & (hatchInside | hatchedBorder)) != 0) {
-    CBrush hatch(HS_BDIAGONAL, RGB(0, 0, 0));
-    pDC->SetBkMode(TRANSPARENT);
-    if ((m_nStyle & hatchInside) != 0 && !rect.IsRectEmpty()) pDC->FillRect(&rect, &hatch);
-    if ((m_nStyle & hatchedBorder) != 0) {
-      int size = GetHandleSize();
-      CRect outer = base;
-      outer.InflateRect(size, size);
-      FillBand(pDC, outer, base, &hatch);
-    }
+  if ((m_nStyle & hatchInside) != 0) HatchArea(pDC, rect);
+  if ((m_nStyle & hatchedBorder) != 0) {
+    int size = GetHandleSize();
+    CRect outer = base;
+    outer.InflateRect(size, size);
+    HatchBand(pDC, outer, base);
   }
 
   if (HasResizeHandles()) {

@@ -12,15 +12,9 @@
 namespace {
 
 using uao::display::HeadlessDriver;
+using uao::test::DoubleScale;
+using uao::test::R;
 using uao::test::TrackingHost;
-
-CRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
-
-void DoubleScale(CDC* dc) {
-  dc->SetMapMode(MM_ANISOTROPIC);
-  dc->SetWindowExt(1, 1);
-  dc->SetViewportExt(2, 2);
-}
 
 class LineTrackerTest : public ::testing::Test {
  protected:

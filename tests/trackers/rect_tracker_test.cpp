@@ -17,9 +17,8 @@ namespace {
 using uao::display::HeadlessDriver;
 using uao::display::MouseButton;
 using uao::test::CountingAnnotation;
+using uao::test::R;
 using uao::test::TrackingHost;
-
-CRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
 
 TEST(UaoRectTracker, StartsWithoutWindowAnnotationOrLimitAndCopiesThat) {
   CUAORectTracker made;

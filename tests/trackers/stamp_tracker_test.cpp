@@ -15,15 +15,9 @@
 
 namespace {
 
+using uao::test::DoubleScale;
+using uao::test::R;
 using uao::test::TrackingHost;
-
-CRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
-
-void DoubleScale(CDC* dc) {
-  dc->SetMapMode(MM_ANISOTROPIC);
-  dc->SetWindowExt(1, 1);
-  dc->SetViewportExt(2, 2);
-}
 
 // A block standing for a picture; the stamp owns and frees it.
 HGLOBAL Block() { return GlobalAlloc(GMEM_MOVEABLE, 64); }
@@ -104,6 +98,12 @@ TEST_F(StampTrackerTest, BitmapStampsArePlacedAtTheirOwnSizeAndSayWhetherTheyHol
   CTextStampTracker textTracker;
   EXPECT_EQ(place(textTracker, plain), 0);
   EXPECT_EQ(place(maskedTracker, text), 0);
+  // A tracker made without an annotation places nothing.
+  for (CUAORectTracker* lone :
+       {static_cast<CUAORectTracker*>(&plainTracker), static_cast<CUAORectTracker*>(&maskedTracker),
+        static_cast<CUAORectTracker*>(&textTracker)}) {
+    EXPECT_EQ(lone->RIRTrackRubberBand(&dc, CPoint(5, 5), 1, nullptr), 0);
+  }
 
   // In a mapping of two pixels a unit, the stamp is twice as large.
   DoubleScale(&dc);

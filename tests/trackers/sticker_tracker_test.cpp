@@ -11,9 +11,8 @@
 namespace {
 
 using uao::display::HeadlessDriver;
+using uao::test::R;
 using uao::test::TrackingHost;
-
-CRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
 
 // Page units are half a pixel, with the page's origin at (10, 5) of the view.
 void HalfScale(CDC* dc) {

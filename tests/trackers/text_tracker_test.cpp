@@ -10,15 +10,9 @@
 
 namespace {
 
+using uao::test::DoubleScale;
+using uao::test::R;
 using uao::test::TrackingHost;
-
-CRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
-
-void DoubleScale(CDC* dc) {
-  dc->SetMapMode(MM_ANISOTROPIC);
-  dc->SetWindowExt(1, 1);
-  dc->SetViewportExt(2, 2);
-}
 
 // The size of text in the annotation's font on a context of the host, in page units.
 CSize Measured(TrackingHost& host, const CUAOText& text, const char* s) {
@@ -88,6 +82,44 @@ TEST_F(TextTrackerTest, DrawsNothingForAnEmptyText) {
   tracker.pRir = nullptr;
   tracker.Draw(&dc);
   EXPECT_EQ(host_.PixelAt(19, 30), RGB(0, 0, 0));
+}
+
+// A text annotation that counts how often its tracker tells it that it is gone.
+class CountingText : public CUAOText {
+ public:
+  void RemoveTracker(CWnd* pWnd) override {
+    ++removed;
+    CUAOText::RemoveTracker(pWnd);
+  }
+  int removed = 0;
+};
+
+TEST_F(TextTrackerTest, WhileTheTextIsEditedNothingIsDrawnAndDestroyingTheTrackerEndsTheEditingOnce) {
+  host_.limit = {0, 0, 300, 200};
+  for (bool exactClass : {true, false}) {
+    SCOPED_TRACE(exactClass ? "a free text" : "a class derived from it");
+    CountingText counting;
+    CUAOText plain;
+    CUAOText& text = exactClass ? plain : counting;
+    text.strText = "x";
+    text.rcPos = {10, 10, 10, 10};
+    std::unique_ptr<CUAORectTracker> tracker(text.MakeTracker(host_.Wnd()));
+    CClientDC dc(host_.Wnd());
+    host_.Wnd()->SendMessage(TrackingHost::kPrepare, 0, reinterpret_cast<LPARAM>(&dc));
+    text.ToEdit(&dc);
+    ASSERT_NE(text.pEdit, nullptr);
+    if (exactClass) {
+      // The outline would lie one pixel left of the tracker rectangle.
+      const POINT outline{tracker->m_rect.left - 1, tracker->m_rect.top + 1};
+      const COLORREF before = host_.PixelAt(outline.x, outline.y);
+      tracker->Draw(&dc);
+      EXPECT_EQ(host_.PixelAt(outline.x, outline.y), before);
+    }
+    tracker.reset();
+    EXPECT_EQ(text.pEdit, nullptr);
+    EXPECT_EQ(text.GetText(), "x");
+    EXPECT_EQ(counting.removed, exactClass ? 0 : 1);
+  }
 }
 
 }  // namespace

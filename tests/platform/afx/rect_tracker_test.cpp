@@ -12,6 +12,7 @@ namespace {
 
 using uao::display::HeadlessDriver;
 using uao::display::MouseButton;
+using uao::test::R;
 using uao::test::TrackingHost;
 
 // Reaches the protected geometry and counts the calls the loops make.
@@ -25,8 +26,6 @@ class ProbeTracker : public CRectTracker {
   void OnChangedRect(const CRect& rectOld) override { changes.push_back(rectOld); }
   std::vector<CRect> changes;
 };
-
-CRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
 
 struct HandleCase {
   const char* name;
@@ -206,6 +205,33 @@ TEST_F(RectTrackerWindowTest, DrawPutsTheOutlineOutsideAndHandlesInDevicePixels)
   EXPECT_NE(host_.PixelAt(46, 36), black);
   // The mapping of the caller's context is as it was.
   EXPECT_EQ(dc.GetViewportOrg(), CPoint(7, 3));
+}
+
+TEST_F(RectTrackerWindowTest, HatchingFillsTheInsideOrABandOfTheHandleSizeAroundTheOutline) {
+  // The hatch is the platform's backward diagonal: in every 8 x 8 cell of the window the
+  // pixels whose x and y within the cell add up to 7.
+  const CRect rect = R(10, 10, 50, 40);
+  const struct {
+    UINT style;
+    POINT point;
+    bool black;
+  } cases[] = {
+      {0x20, {11, 12}, true},   // inside: 3 + 4
+      {0x20, {12, 13}, false},  // inside: 4 + 5
+      {0x20, {8, 7}, false},    // the hatch stops at the rectangle
+      {0x04, {6, 9}, true},     // the band (5, 5, 55, 45) around the outline (9, 9, 51, 41): 6 + 1
+      {0x04, {6, 10}, false},  {0x04, {11, 12}, false},  // nothing inside
+      {0x04, {4, 11}, false},                            // nothing beyond the band: 4 + 3
+  };
+  for (const auto& c : cases) {
+    host_.PaintPattern();
+    CRectTracker tracker(&rect, c.style);
+    CClientDC dc(host_.Wnd());
+    const COLORREF before = host_.PixelAt(c.point.x, c.point.y);
+    tracker.Draw(&dc);
+    EXPECT_EQ(host_.PixelAt(c.point.x, c.point.y), c.black ? RGB(0, 0, 0) : before)
+        << c.style << " at " << c.point.x << "," << c.point.y;
+  }
 }
 
 struct Gesture {

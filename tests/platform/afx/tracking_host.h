@@ -20,6 +20,15 @@
 
 namespace uao::test {
 
+inline CRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
+
+// A host's mapping of two pixels a page unit.
+inline void DoubleScale(CDC* dc) {
+  dc->SetMapMode(MM_ANISOTROPIC);
+  dc->SetWindowExt(1, 1);
+  dc->SetViewportExt(2, 2);
+}
+
 class TrackingHost {
  public:
   static constexpr UINT kPrepare = 0x1F59;
