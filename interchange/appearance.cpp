@@ -5,6 +5,7 @@
 #include <string>
 
 #include "annotations/arrow_head.h"
+#include "interchange/number_text.h"
 #include "interchange/pdf_images.h"
 #include "interchange/pdf_objects.h"
 
@@ -12,14 +13,7 @@ namespace uao::interchange::pdf {
 namespace {
 
 // Operands with at most four decimals, as the numbers of the dictionaries.
-std::string Num(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.4f", std::round(v * 10000) / 10000);
-  std::string s = text;
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
+std::string Num(double v) { return Decimal(v, 4); }
 
 std::string Rgb(COLORREF c) {
   return Num((c & 0xFF) / 255.0) + " " + Num(((c >> 8) & 0xFF) / 255.0) + " " + Num(((c >> 16) & 0xFF) / 255.0);
@@ -70,8 +64,7 @@ std::string InkContent(const ExchangeAnnotation& entry, const FormSpace& form) {
 
 }  // namespace
 
-QPDFObjectHandle Appearance(QPDF& pdf, RasterImages& images, const ExchangeAnnotation& entry,
-                            const PageSpace& space) {
+QPDFObjectHandle Appearance(QPDF& pdf, RasterImages& images, const ExchangeAnnotation& entry, const PageSpace& space) {
   const FormSpace form{entry.rect, space.Scale()};
   const double width = (entry.rect.right - entry.rect.left) * form.scale;
   const double height = (entry.rect.bottom - entry.rect.top) * form.scale;

@@ -6,10 +6,9 @@
 
 #include "annotations/base.h"
 #include "host_bindings/image.h"
-#include "interchange/annotation_mapping.h"
 #include "interchange/appearance.h"
+#include "interchange/export_walk.h"
 #include "interchange/interchange.h"
-#include "interchange/pdf_date.h"
 #include "interchange/pdf_images.h"
 #include "interchange/pdf_objects.h"
 #include "interchange/rich_text.h"
@@ -165,53 +164,41 @@ ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& o
   QPDFPageDocumentHelper document(pdf);
   std::vector<OutlineEntry> outline;
   pdf::RasterImages images(pdf);
-  for (size_t p = 0; p < pages.size(); ++p) {
-    const ExportPage& input = pages[p];
-    if (input.page.image == nullptr || input.page.image->GetImageWidth() <= 0) {
-      throw InterchangeError("page " + std::to_string(p + 1) + " has no image");
-    }
-    if (input.page.dpi < 1) throw InterchangeError("page " + std::to_string(p + 1) + " has no resolution");
-    const PageSpace space{static_cast<double>(input.page.image->GetImageHeight()), input.page.dpi};
-    QPDFObjectHandle page = NewPage(pdf, input.page, space);
-    document.addPage(QPDFPageObjectHelper(page), false);
-    page = document.getAllPages().back().getObjectHandle();
-
-    QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-    const std::string date = PdfDate(input.modified);
-    // The oldest annotation goes first, so viewers stack them as the list draws them.
-    for (size_t i = input.annotations.size(); i-- > 0;) {
-      const size_t number = input.annotations.size() - 1 - i;
-      std::optional<ExchangeAnnotation> entry = ToExchange(*input.annotations[i], options.codePage);
-      if (!entry) {
-        result.skipped.push_back(SkippedLine(*input.annotations[i], p, number));
-        continue;
-      }
-      QPDFObjectHandle annot = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-      annot.replaceKey("/Type", Name("Annot"));
-      annot.replaceKey("/Subtype", Name(SubtypeName(entry->subtype)));
-      annot.replaceKey("/Rect", Rect(entry->rect, space));
-      annot.replaceKey("/P", page);
-      // The library leaves drawing a highlight to the host's text viewer, so it is kept, not shown.
-      annot.replaceKey("/F",
-                       QPDFObjectHandle::newInteger(entry->subtype == Subtype::kHighlight ? kHiddenFlag : kPrintFlag));
-      annot.replaceKey("/NM", pdf::Text("uao-p" + std::to_string(p + 1) + "-" + std::to_string(number + 1)));
-      annot.replaceKey("/M", QPDFObjectHandle::newString(date));
-      annot.replaceKey("/CreationDate", QPDFObjectHandle::newString(date));
-      if (entry->color && entry->subtype != Subtype::kSquare) annot.replaceKey("/C", pdf::Colour(*entry->color));
-      if (!entry->contents.empty()) annot.replaceKey("/Contents", pdf::Text(entry->contents));
-      if (!entry->subject.empty()) annot.replaceKey("/Subj", pdf::Text(entry->subject));
-      AddKindEntries(annot, *entry, space);
-      QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
-      appearance.replaceKey("/N", pdf::Appearance(pdf, images, *entry, space));
-      annot.replaceKey("/AP", appearance);
-      annots.appendItem(annot);
-      if (entry->outline) {
-        outline.push_back({"Bookmark " + std::to_string(outline.size() + 1), page, space.X(entry->rect.left),
-                           space.Y(entry->rect.top)});
-      }
-    }
-    page.replaceKey("/Annots", annots);
-  }
+  QPDFObjectHandle page;
+  WalkExport(
+      pages, options.codePage, result.skipped,
+      [&](const PageStep& step) {
+        page = NewPage(pdf, step.input.page, step.space);
+        document.addPage(QPDFPageObjectHelper(page), false);
+        page = document.getAllPages().back().getObjectHandle();
+        page.replaceKey("/Annots", QPDFObjectHandle::newArray());
+      },
+      [&](const PageStep& step, const ExchangeAnnotation& entry, const std::string& name) {
+        const PageSpace& space = step.space;
+        QPDFObjectHandle annot = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        annot.replaceKey("/Type", Name("Annot"));
+        annot.replaceKey("/Subtype", Name(SubtypeName(entry.subtype)));
+        annot.replaceKey("/Rect", Rect(entry.rect, space));
+        annot.replaceKey("/P", page);
+        // The library leaves drawing a highlight to the host's text viewer, so it is kept, not shown.
+        annot.replaceKey("/F",
+                         QPDFObjectHandle::newInteger(entry.subtype == Subtype::kHighlight ? kHiddenFlag : kPrintFlag));
+        annot.replaceKey("/NM", pdf::Text(name));
+        annot.replaceKey("/M", QPDFObjectHandle::newString(step.date));
+        annot.replaceKey("/CreationDate", QPDFObjectHandle::newString(step.date));
+        if (entry.color && entry.subtype != Subtype::kSquare) annot.replaceKey("/C", pdf::Colour(*entry.color));
+        if (!entry.contents.empty()) annot.replaceKey("/Contents", pdf::Text(entry.contents));
+        if (!entry.subject.empty()) annot.replaceKey("/Subj", pdf::Text(entry.subject));
+        AddKindEntries(annot, entry, space);
+        QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
+        appearance.replaceKey("/N", pdf::Appearance(pdf, images, entry, space));
+        annot.replaceKey("/AP", appearance);
+        page.getKey("/Annots").appendItem(annot);
+        if (entry.outline) {
+          outline.push_back({"Bookmark " + std::to_string(outline.size() + 1), page, space.X(entry.rect.left),
+                             space.Y(entry.rect.top)});
+        }
+      });
   AddOutline(pdf, outline);
 
   QPDFWriter writer(pdf);

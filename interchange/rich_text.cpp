@@ -1,5 +1,7 @@
 #include "interchange/rich_text.h"
 
+#include "interchange/number_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -11,26 +13,13 @@
 namespace uao::interchange {
 namespace {
 
-std::string Num(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string s = text;
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
-std::string Hex(COLORREF c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  return text;
-}
+std::string Num(double v) { return Decimal(v, 2); }
 
 std::string Style(const FontStyle& font, COLORREF textColor, const PageSpace& space) {
   std::string s = "font:";
   if (font.italic) s += " italic";
   if (font.bold) s += " bold";
-  s += " " + Num(font.sizePx * space.Scale()) + "pt '" + font.face + "'; color: " + Hex(textColor);
+  s += " " + Num(font.sizePx * space.Scale()) + "pt '" + font.face + "'; color: " + HexColour(textColor);
   return s;
 }
 

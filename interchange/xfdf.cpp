@@ -9,8 +9,9 @@
 #include "host_bindings/image.h"
 #include "interchange/annotation_mapping.h"
 #include "interchange/entry_limits.h"
+#include "interchange/export_walk.h"
 #include "interchange/interchange.h"
-#include "interchange/pdf_date.h"
+#include "interchange/number_text.h"
 #include "interchange/png_samples.h"
 #include "interchange/rich_text.h"
 
@@ -30,28 +31,7 @@ constexpr ElementName kElements[] = {
     {Subtype::kStamp, "stamp"},
 };
 
-std::string Num(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.4f", std::round(v * 10000) / 10000);
-  std::string s = text;
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
-
-std::string Hex(COLORREF c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  return text;
-}
-
-std::optional<COLORREF> ReadHex(const char* text) {
-  if (text == nullptr || text[0] != '#' || std::strlen(text) != 7) return std::nullopt;
-  char* end = nullptr;
-  const unsigned long rgb = std::strtoul(text + 1, &end, 16);
-  if (*end != '\0') return std::nullopt;
-  return static_cast<COLORREF>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
-}
+std::string Num(double v) { return Decimal(v, 4); }
 
 const char* EndingName(LineEnding e) { return e == LineEnding::kClosedArrow ? "ClosedArrow" : "None"; }
 
@@ -71,9 +51,10 @@ void Write(pugi::xml_node annots, const ExchangeAnnotation& entry, int page, con
   node.append_attribute("date") = date.c_str();
   node.append_attribute("creationdate") = date.c_str();
   node.append_attribute("flags") = "print";
-  if (entry.color && entry.subtype != Subtype::kSquare) node.append_attribute("color") = Hex(*entry.color).c_str();
+  if (entry.color && entry.subtype != Subtype::kSquare)
+    node.append_attribute("color") = HexColour(*entry.color).c_str();
   if (entry.subtype == Subtype::kSquare)
-    node.append_attribute("interior-color") = Hex(entry.interior.value_or(0)).c_str();
+    node.append_attribute("interior-color") = HexColour(entry.interior.value_or(0)).c_str();
   if (entry.subtype != Subtype::kHighlight && entry.subtype != Subtype::kText && entry.subtype != Subtype::kStamp) {
     node.append_attribute("width") = Num(entry.widthPx * space.Scale()).c_str();
   }
@@ -102,7 +83,7 @@ void Write(pugi::xml_node annots, const ExchangeAnnotation& entry, int page, con
       node.append_attribute("end") = (Num(space.X(entry.end.x)) + "," + Num(space.Y(entry.end.y))).c_str();
       node.append_attribute("head") = EndingName(entry.startEnding);
       node.append_attribute("tail") = EndingName(entry.endEnding);
-      node.append_attribute("interior-color") = Hex(entry.color.value_or(0)).c_str();
+      node.append_attribute("interior-color") = HexColour(entry.color.value_or(0)).c_str();
       break;
     case Subtype::kInk: {
       pugi::xml_node list = node.append_child("inklist");
@@ -200,7 +181,7 @@ class Reader {
   std::optional<COLORREF> Colour(pugi::xml_node node, const char* attribute) const {
     const char* text = node.attribute(attribute).value();
     if (*text == '\0') return std::nullopt;
-    std::optional<COLORREF> c = ReadHex(text);
+    std::optional<COLORREF> c = ReadHexColour(text);
     if (!c) Fail(std::string("its ") + attribute + " is not #RRGGBB");
     return c;
   }
@@ -224,24 +205,11 @@ ExportResult ExportXfdf(std::span<const ExportPage> pages, const ExportOptions& 
   root.append_attribute("xmlns") = kNamespace;
   root.append_attribute("xml:space") = "preserve";
   pugi::xml_node annots = root.append_child("annots");
-  for (size_t p = 0; p < pages.size(); ++p) {
-    const ExportPage& input = pages[p];
-    if (input.page.image == nullptr || input.page.dpi < 1) {
-      throw InterchangeError("page " + std::to_string(p + 1) + " has no image or resolution");
-    }
-    const PageSpace space{static_cast<double>(input.page.image->GetImageHeight()), input.page.dpi};
-    const std::string date = PdfDate(input.modified);
-    for (size_t i = input.annotations.size(); i-- > 0;) {
-      const size_t number = input.annotations.size() - 1 - i;
-      std::optional<ExchangeAnnotation> entry = ToExchange(*input.annotations[i], options.codePage);
-      if (!entry) {
-        result.skipped.push_back(SkippedLine(*input.annotations[i], p, number));
-        continue;
-      }
-      Write(annots, *entry, static_cast<int>(p), "uao-p" + std::to_string(p + 1) + "-" + std::to_string(number + 1),
-            date, space);
-    }
-  }
+  WalkExport(
+      pages, options.codePage, result.skipped, [](const PageStep&) {},
+      [&](const PageStep& step, const ExchangeAnnotation& entry, const std::string& name) {
+        Write(annots, entry, static_cast<int>(step.index), name, step.date, step.space);
+      });
   std::ostringstream out;
   document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   const std::string text = out.str();
