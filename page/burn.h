@@ -45,6 +45,7 @@ namespace uao {
 
 /// How many annotations a burn laid into the page.
 struct BurnCount {
+  /// Annotations merged into the page.
   int burned = 0;
   /// Annotations that handed back no image, or one that could not be merged.
   int skipped = 0;

@@ -15,11 +15,16 @@
 
 namespace uao {
 
+/// What the header of a packed DIB says.
 struct DibHeader {
+  /// Pixels a row.
   int32_t width;
-  int32_t height;  // negative for rows stored top-down
+  /// Rows; negative for rows stored top-down.
+  int32_t height;
+  /// 1, 4, 8, 16, 24 or 32.
   int bitCount;
-  size_t bytes;  // header, masks, colour table and rows; a block may hold slack beyond them
+  /// Header, masks, colour table and rows; a block may hold slack beyond them.
+  size_t bytes;
 };
 
 // The header of a packed DIB that passes the library's validation, or nothing (with the
@@ -29,10 +34,12 @@ std::optional<DibHeader> CheckDib(std::span<const BYTE> dib, std::string* why = 
 // Locks a global memory block for the lifetime of the object.
 class LockedBlock {
  public:
+  /// Locks the block; a block that cannot be locked gives no bytes.
   explicit LockedBlock(HGLOBAL block);
   ~LockedBlock();
   LockedBlock(const LockedBlock&) = delete;
   LockedBlock& operator=(const LockedBlock&) = delete;
+  /// The whole block (GlobalSize bytes), empty when it could not be locked.
   std::span<const BYTE> Bytes() const { return bytes_; }
 
  private:

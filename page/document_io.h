@@ -27,6 +27,7 @@ using FileVersion = document::FileVersion;
 
 /// A document read from an annotation file.
 struct LoadedDocument {
+  /// The document, the caller's.
   std::unique_ptr<CUAODoc> doc;
   /// The version the file was stored in.
   FileVersion version = FileVersion::k2003;

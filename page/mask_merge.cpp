@@ -76,16 +76,7 @@ class NearestEntry {
   bool grey_;
 };
 
-uint32_t ReadIndex(const uint8_t* row, uint32_t x, uint16_t bits) {
-  switch (bits) {
-    case 1:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-    case 4:
-      return (row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0xFu;
-    default:
-      return row[x];
-  }
-}
+uint32_t ReadIndex(const uint8_t* row, uint32_t x, uint16_t bits) { return codecs::DibIndex(row, x, bits); }
 
 void WriteIndex(uint8_t* row, uint32_t x, uint16_t bits, uint32_t index) {
   switch (bits) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "annotations/base.h"
+#include "host_bindings/codecs/dib.h"
 #include "page/errors.h"
 #include "platform/afx/exceptions.h"
 #include "platform/win/global_memory.h"
@@ -175,6 +176,25 @@ int PageImage::Dpi() const {
   const int32_t dpm = IsEmpty() ? 0 : static_cast<int32_t>(image_->GetDpmX());
   const long dpi = dpm > 0 ? std::lround(dpm * kMetresPerInch) : 0;
   return dpi >= 1 ? static_cast<int>(dpi) : CUAO::iResolution;
+}
+
+COLORREF PageImage::ColorAt(int x, int y) const {
+  constexpr COLORREF kInvalid = 0xFFFFFFFF;
+  if (IsEmpty() || x < 0 || y < 0 || x >= Width() || y >= Height()) return kInvalid;
+  const auto layout = codecs::ValidateDib(image_->GetHandle());
+  if (!layout || layout->compression != BI_RGB) return kInvalid;
+  // The image keeps its block locked, and GetBI points at its start.
+  const auto* block = reinterpret_cast<const uint8_t*>(image_->GetBI());
+  const uint8_t* row = codecs::DibRow(block, *layout, static_cast<uint32_t>(y));
+  const auto column = static_cast<uint32_t>(x);
+  if (layout->bitCount >= 24) {
+    const uint8_t* p = row + size_t{column} * (layout->bitCount / 8u);
+    return RGB(p[2], p[1], p[0]);
+  }
+  const uint32_t index = codecs::DibIndex(row, column, layout->bitCount);
+  if (index >= layout->colorCount) return kInvalid;
+  const RGBQUAD entry = codecs::DibColors(block, *layout)[index];
+  return RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
 }
 
 std::unique_ptr<Vemo> PageImage::Release() { return std::move(image_); }

@@ -29,7 +29,9 @@ class PageImage {
   /// Takes over an image object; an empty or null one gives an empty page. An empty name is "page".
   explicit PageImage(std::unique_ptr<Vemo> image, std::string name = {});
   ~PageImage();
+  /// Pages move; the moved-from page is empty.
   PageImage(PageImage&&) noexcept;
+  /// Pages move; the moved-from page is empty.
   PageImage& operator=(PageImage&&) noexcept;
   PageImage(const PageImage&) = delete;
   PageImage& operator=(const PageImage&) = delete;
@@ -59,20 +61,26 @@ class PageImage {
   /// The picture file's bytes.
   Result<std::vector<uint8_t>> Encode(ImageFormat format, int jpegQuality = 90) const;
 
+  /// True when the page holds no image.
   bool IsEmpty() const;
-  /// Pixels; 0 while empty.
+  /// Pixels a row; 0 while empty.
   int Width() const;
+  /// Rows; 0 while empty.
   int Height() const;
   /// 1, 4, 8, 24 or 32; 0 while empty.
   int BitCount() const;
   /// The resolution the file stored, in dots per inch rounded, or CUAO::iResolution (the host's
   /// page resolution, process-wide) when it stored none.
   int Dpi() const;
+  /// The colour of the pixel (x, y), counted from the top left, as 0x00BBGGRR (the table's colour
+  /// for pages with a colour table); 0xFFFFFFFF outside the page or on an empty one.
+  COLORREF ColorAt(int x, int y) const;
   /// The file the page was read from, or the name it was given.
   const std::string& Name() const { return name_; }
 
   /// The image object, lent for the interface's calls; it stays this page's.
   Vemo& Image() { return *image_; }
+  /// The image object, for reading.
   const Vemo& Image() const { return *image_; }
   /// Hands the image object over; the page is then empty.
   std::unique_ptr<Vemo> Release();

@@ -29,6 +29,7 @@ enum class ErrorCode {
 
 /// A failure: one line of text for people, and the same facts as fields for programs.
 struct Error {
+  /// What kind of failure this is.
   ErrorCode code = ErrorCode::kCannotRead;
   /// The file the failure concerns, or what was being done ("render") when no file is.
   std::string subject;
@@ -50,7 +51,9 @@ struct Error {
 /// Raised by Result::Value on a Result that holds an Error.
 class BadResultAccess : public std::runtime_error {
  public:
+  /// The failure asked about; what() is its Message().
   explicit BadResultAccess(Error error);
+  /// The Error the Result held.
   const Error& GetError() const { return error_; }
 
  private:
@@ -61,10 +64,14 @@ class BadResultAccess : public std::runtime_error {
 template <typename T>
 class [[nodiscard]] Result {
  public:
+  /// A success holding the value.
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  /// A failure.
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
+  /// True when this holds a value.
   bool Ok() const { return state_.index() == 0; }
+  /// Ok().
   explicit operator bool() const { return Ok(); }
 
   /// The value; raises BadResultAccess when this holds an Error.
@@ -72,17 +79,23 @@ class [[nodiscard]] Result {
     Check();
     return std::get<0>(state_);
   }
+  /// The value; raises BadResultAccess when this holds an Error.
   const T& Value() const& {
     Check();
     return std::get<0>(state_);
   }
+  /// The value, moved out; raises BadResultAccess when this holds an Error.
   T&& Value() && {
     Check();
     return std::get<0>(std::move(state_));
   }
+  /// &Value().
   T* operator->() { return &Value(); }
+  /// &Value().
   const T* operator->() const { return &Value(); }
+  /// Value().
   T& operator*() & { return Value(); }
+  /// Value().
   const T& operator*() const& { return Value(); }
 
   /// The error; only meaningful when Ok() is false (an empty Error otherwise).
@@ -102,15 +115,20 @@ class [[nodiscard]] Result {
 template <>
 class [[nodiscard]] Result<void> {
  public:
+  /// A success.
   Result() = default;
+  /// A failure.
   Result(Error error) : error_(std::move(error)) {}
 
+  /// True on success.
   bool Ok() const { return !error_.has_value(); }
+  /// Ok().
   explicit operator bool() const { return Ok(); }
   /// Raises BadResultAccess when this holds an Error.
   void Value() const {
     if (error_) throw BadResultAccess(*error_);
   }
+  /// The error; only meaningful when Ok() is false (an empty Error otherwise).
   const Error& GetError() const {
     static const Error kNone{};
     return error_ ? *error_ : kNone;
@@ -120,6 +138,7 @@ class [[nodiscard]] Result<void> {
   std::optional<Error> error_;
 };
 
+/// The result of an operation that makes nothing.
 using Status = Result<void>;
 
 }  // namespace uao

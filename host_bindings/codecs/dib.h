@@ -74,4 +74,17 @@ inline const uint8_t* DibRow(const uint8_t* block, const DibLayout& layout, uint
   return block + layout.pixelOffset + stored * layout.stride;
 }
 
+// The colour-table index of pixel x in a row of 1, 4 or 8 bits, the leftmost pixel in the
+// highest bits.
+inline uint32_t DibIndex(const uint8_t* row, uint32_t x, uint32_t bitCount) {
+  switch (bitCount) {
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4:
+      return (row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0xFu;
+    default:
+      return row[x];
+  }
+}
+
 }  // namespace uao::codecs
