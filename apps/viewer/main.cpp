@@ -11,6 +11,7 @@
 #include "apps/viewer/script.h"
 #include "apps/viewer/script_player.h"
 #include "apps/viewer/viewer_frame.h"
+#include "page/sidecar.h"
 #include "platform/afx/message_box_dialogs.h"
 #include "platform/afx/win_app.h"
 #include "platform/display/sdl_driver.h"
@@ -88,8 +89,7 @@ int Run(const uao::viewer::Options& options) {
   std::vector<std::unique_ptr<uao::viewer::Session>> sessions;
   for (const std::string& page : options.pages) {
     auto session = std::make_unique<uao::viewer::Session>(
-        uao::viewer::OpenPage(page),
-        options.annotations.empty() ? uao::viewer::SidecarPath(page) : options.annotations);
+        uao::viewer::OpenPage(page), options.annotations.empty() ? uao::SidecarPath(page, 1) : options.annotations);
     if (!uao::viewer::ReadAnnotations(session->doc, session->annotationPath, &session->version)) {
       session->SizeFontsForPage();
     }

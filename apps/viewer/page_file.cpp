@@ -67,11 +67,4 @@ PageRaster RasterOf(Vemo& image) {
   return PageRaster(width, height, std::move(copy));
 }
 
-std::string SidecarPath(const std::string& pagePath, int pageNumber) {
-  std::filesystem::path path(pagePath);
-  const std::string extension = pageNumber >= 2 ? ".p" + std::to_string(pageNumber) + ".rir" : ".rir";
-  path.replace_extension(extension);
-  return path.string();
-}
-
 }  // namespace uao::viewer

@@ -24,8 +24,4 @@ OpenedPage OpenPage(const std::string& path);
 // The page's pixels as 32-bit 0x00RRGGBB, top row first, whatever its format.
 PageRaster RasterOf(Vemo& image);
 
-// The annotation file kept beside a page: the page's name with its extension replaced by
-// ".rir", and for page n >= 2 of a multi-page file NAME.p<n>.rir.
-std::string SidecarPath(const std::string& pagePath, int pageNumber = 1);
-
 }  // namespace uao::viewer

@@ -28,6 +28,13 @@ CRect Normalized(const RECT& r) {
 
 bool HasArea(const RECT& r) { return r.right != r.left && r.bottom != r.top; }
 
+// How far, in page pixels, an annotation may draw beyond its rectangle: pens are centred on
+// the outline, arrow heads reach back from the ends.
+int PenRoom(const CUAO& annotation) {
+  const int pen = std::max(1, annotation.iPenWidth);
+  return pen + uao::annotations::ArrowLength(pen) + 2;
+}
+
 // The kinds that the library leaves to the host to draw: a highlight tints its area like a
 // mark, a bookmark is a flag at its place.
 void DrawHostKinds(CDC& dc, CUAO& annotation) {
@@ -121,9 +128,7 @@ void PageView::Prepare(CDC& dc) const {
 
 RECT PageView::DrawnArea(const CUAO& annotation) const {
   CRect page = Normalized(annotation.rcPos);
-  // Pens are centred on the outline, arrow heads reach back from the ends.
-  const int pen = std::max(1, annotation.iPenWidth);
-  const int room = pen + annotations::ArrowLength(pen) + 2;
+  const int room = PenRoom(annotation);
   page.InflateRect(room, room);
   CRect client = mapping_.PageToClient(page);
   client.InflateRect(kOutlineRoom, kOutlineRoom);
@@ -185,12 +190,23 @@ void PageView::PaintPage(CDC& dc, const RECT& update) {
 void PageView::PaintAnnotations(CDC& dc, const RECT& update) {
   dc.SaveDC();
   Prepare(dc);
-  for (CUAO* annotation : session_.BottomUp()) {
+  // The update rectangle in page coordinates, grown by what an annotation's outline and
+  // handles take beyond its drawn area, so each annotation is tested with a few comparisons.
+  RECT grown = update;
+  InflateRect(&grown, kOutlineRoom + 1, kOutlineRoom + 1);
+  const POINT topLeft = mapping_.ClientToPage(POINT{grown.left, grown.top});
+  const POINT bottomRight = mapping_.ClientToPage(POINT{grown.right, grown.bottom});
+  const CObList& list = session_.doc.lstRir;
+  for (POSITION pos = list.GetTailPosition(); pos != nullptr;) {
+    auto* annotation = static_cast<CUAO*>(list.GetPrev(pos));
+    const RECT& r = annotation->rcPos;
     // An annotation without an area yet sizes itself as it is drawn, so it is always drawn.
-    if (HasArea(annotation->rcPos)) {
-      RECT area = DrawnArea(*annotation);
-      RECT meet{};
-      if (IntersectRect(&meet, &area, &update) == FALSE) continue;
+    if (HasArea(r)) {
+      const int room = PenRoom(*annotation);
+      if (std::max(r.left, r.right) + room < topLeft.x || std::min(r.left, r.right) - room > bottomRight.x ||
+          std::max(r.top, r.bottom) + room < topLeft.y || std::min(r.top, r.bottom) - room > bottomRight.y) {
+        continue;
+      }
     }
     DrawAnnotation(dc, *annotation, *session_.page.image);
   }
@@ -326,6 +342,22 @@ void PageView::CreateAt(Tool tool, CPoint point) {
       }
       session_.Added(1, "new sticky note");
       Invalidate(FALSE);
+      break;
+    }
+    case Tool::kStroke:
+      doc.OnNewStroke();
+      if (Place(*head(), point, false)) session_.Added(1, "new freehand stroke");
+      break;
+    case Tool::kTextStamp:
+      doc.OnNewTextStamp();
+      if (Place(*head(), point, false)) session_.Added(1, "new text stamp");
+      break;
+    case Tool::kBmpStamp:
+    case Tool::kMaskedStamp: {
+      // The stamp's picture comes from a file the frame asks for.
+      CUAO* stamp = listener_.NewStamp(tool == Tool::kMaskedStamp);
+      if (stamp == nullptr) return;
+      if (Place(*stamp, point, false)) session_.Added(1, "new bitmap stamp");
       break;
     }
     case Tool::kText: {

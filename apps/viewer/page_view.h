@@ -35,6 +35,9 @@ class ViewListener {
   virtual bool ViewChar(UINT ch) = 0;
   // The right button went down off the tracker, at this client point.
   virtual void ViewMenu(CPoint point) = 0;
+  // A new bitmap stamp (masked or not) at the head of the list, its picture chosen by the
+  // user; null when none was chosen.
+  virtual CUAO* NewStamp(bool masked) = 0;
 };
 
 class PageView : public CWnd {

@@ -78,13 +78,4 @@ void Session::Changed(CUAO* annotation, Bytes before, const std::string& what, u
   history.Record(std::move(step));
 }
 
-std::vector<CUAO*> Session::BottomUp() {
-  std::vector<CUAO*> out;
-  out.reserve(static_cast<size_t>(doc.lstRir.GetCount()));
-  for (POSITION pos = doc.lstRir.GetTailPosition(); pos != nullptr;) {
-    out.push_back(static_cast<CUAO*>(doc.lstRir.GetPrev(pos)));
-  }
-  return out;
-}
-
 }  // namespace uao::viewer

@@ -57,9 +57,6 @@ class Session {
   bool Undo();
   bool Redo();
 
-  // The annotations from the oldest (tail) to the newest, the order they are drawn in.
-  std::vector<CUAO*> BottomUp();
-
  private:
   uint64_t savedState_ = 0;
 };

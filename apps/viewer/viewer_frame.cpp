@@ -6,6 +6,8 @@
 #include "apps/viewer/export_burn.h"
 #include "apps/viewer/file_dialog.h"
 #include "apps/viewer/popup_menu.h"
+#include "apps/viewer/stamp_picture.h"
+#include "page/sidecar.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/win_app.h"
 #include "platform/user/controls/clipboard.h"
@@ -230,7 +232,7 @@ void ViewerFrame::Open() {
   if (!choice.has_value() || !ConfirmClose()) return;
   std::unique_ptr<Session> next;
   try {
-    next = std::make_unique<Session>(OpenPage(choice->path), SidecarPath(choice->path));
+    next = std::make_unique<Session>(OpenPage(choice->path), uao::SidecarPath(choice->path, 1));
     if (!ReadAnnotations(next->doc, next->annotationPath, &next->version)) next->SizeFontsForPage();
   } catch (const std::exception& e) {
     ShowError(e.what());
@@ -329,6 +331,39 @@ void ViewerFrame::Properties(UINT command) {
   view_->Select(selected);
   view_->Invalidate(FALSE);
   ViewChanged();
+}
+
+CUAO* ViewerFrame::NewStamp(bool masked) {
+  const std::optional<FileChoice> choice =
+      ChooseFile(this, masked ? "Picture of the masked stamp (white shows the page)" : "Picture of the stamp",
+                 std::filesystem::path(session_->page.path).parent_path().string() + "/");
+  if (!choice.has_value()) return nullptr;
+  try {
+    StampPicture picture = ReadStampPicture(choice->path, masked);
+    CUAODoc& doc = session_->doc;
+    const RECT size{0, 0, picture.width, picture.height};
+    if (masked) {
+      // The stamp becomes the document's masked stamp, from which the command makes the new one.
+      CUAOBmpStampWithMask stamp;
+      stamp.hImage = picture.image;
+      stamp.hMask = picture.mask;
+      stamp.strFileName = choice->path.c_str();
+      stamp.rcPos = size;
+      doc.SetActiveRIR(&stamp);
+      doc.OnNewBmpStamp();
+    } else {
+      auto* stamp = new CUAOBmpStamp;
+      stamp->hDib = picture.image;
+      stamp->strFileName = choice->path.c_str();
+      stamp->rcPos = size;
+      doc.SetActiveRIR(stamp);
+      doc.AddRir(stamp);
+    }
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return nullptr;
+  }
+  return static_cast<CUAO*>(session_->doc.lstRir.GetHead());
 }
 
 void ViewerFrame::ViewMenu(CPoint point) {

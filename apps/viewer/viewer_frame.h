@@ -45,6 +45,7 @@ class ViewerFrame : public CWnd, public ViewListener {
   bool ViewKey(UINT vk, bool ctrl, bool shift) override;
   bool ViewChar(UINT ch) override;
   void ViewMenu(CPoint point) override;
+  CUAO* NewStamp(bool masked) override;
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Esc while a text is edited in place ends the editing.

@@ -256,6 +256,44 @@ TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPage)
   EXPECT_EQ(again->doc->lstRir.GetCount(), 0);
 }
 
+TEST_F(ViewerSessionTest, PlacesAStrokeATextStampAndBothBitmapStampsFromAPicture) {
+  const int status = Run(
+      "key F\n"
+      "down left page:50 50\n"
+      "move page:80 70\n"
+      "move page:120 60\n"
+      "up left page:150 100\n"
+      "key S\n"
+      "click page:200 200\n"
+      "# each bitmap stamp asks for its picture when it is put down\n"
+      "key P\n"
+      "click page:250 30\n"
+      "text b.png\n"
+      "key Return\n"
+      "key K\n"
+      "click page:20 150\n"
+      "text b.png\n"
+      "key Return\n"
+      "save\n",
+      "a.png");
+  ASSERT_EQ(status, 0) << err;
+  CUAODoc doc;
+  const std::vector<CUAO*> saved = Saved(doc, "a.rir");
+  ASSERT_EQ(saved.size(), 4U);
+  ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOBmpStampWithMask)));
+  // The picture's own size at the press: b.png is 400 x 300.
+  EXPECT_EQ(CRect(saved[0]->rcPos), CRect(20, 150, 420, 450));
+  EXPECT_NE(static_cast<CUAOBmpStampWithMask*>(saved[0])->hMask, nullptr);
+  ASSERT_TRUE(saved[1]->IsKindOf(RUNTIME_CLASS(CUAOBmpStamp)));
+  EXPECT_EQ(CRect(saved[1]->rcPos), CRect(250, 30, 650, 330));
+  EXPECT_TRUE(saved[2]->IsKindOf(RUNTIME_CLASS(CUAOTextStamp)));
+  ASSERT_TRUE(saved[3]->IsKindOf(RUNTIME_CLASS(CUAOStroke)));
+  // The stroke's rectangle holds the path from (50, 50) to (150, 100), and its points.
+  const RECT& stroke = saved[3]->rcPos;
+  EXPECT_TRUE(stroke.left <= 50 && stroke.top <= 50 && stroke.right >= 150 && stroke.bottom >= 100);
+  EXPECT_GE(static_cast<CUAOStroke*>(saved[3])->arrPoint.GetSize(), 4);
+}
+
 TEST_F(ViewerSessionTest, AMalformedLineOrAnUndeliverableEventFailsNamingTheLine) {
   EXPECT_EQ(Run("key M\nclick here\n", "a.png"), 2);
   EXPECT_EQ(err, "uao-viewer: script.txt:2: expected an x coordinate, got 'here'\n");
