@@ -12,7 +12,6 @@
 namespace uao::interchange::pdf {
 
 // The form XObject of the annotation's normal appearance; its bounding box is /Rect.
-QPDFObjectHandle Appearance(QPDF& pdf, RasterImages& images, const ExchangeAnnotation& entry,
-                            const PageSpace& space);
+QPDFObjectHandle Appearance(QPDF& pdf, RasterImages& images, const ExchangeAnnotation& entry, const PageSpace& space);
 
 }  // namespace uao::interchange::pdf

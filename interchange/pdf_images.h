@@ -2,9 +2,9 @@
 #pragma once
 
 #include <optional>
-#include <unordered_map>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <unordered_map>
 
 #include "interchange/exchange_annotation.h"
 #include "interchange/interchange.h"
