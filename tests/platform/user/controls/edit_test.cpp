@@ -169,6 +169,47 @@ TEST_F(EditTest, MultiLineTextWrapsAtBlanksAndCountsLaidOutLines) {
   EXPECT_EQ(SendMessageA(edit, EM_LINELENGTH, static_cast<WPARAM>(-1), 0), 2);
 }
 
+// The line starts of a control, for comparing one whose text or size changed with one made
+// afresh.
+std::vector<LRESULT> LineStarts(HWND edit) {
+  std::vector<LRESULT> starts;
+  const auto count = SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
+  for (LRESULT line = 0; line < count; ++line) starts.push_back(SendMessageA(edit, EM_LINEINDEX, line, 0));
+  return starts;
+}
+
+TEST_F(EditTest, ANewTextOrWidthLaysOutAsAControlMadeWithIt) {
+  CodePageScope cp(932);
+  HWND edit = MakeMonoEdit(ES_MULTILINE | ES_AUTOVSCROLL, 10, 6);
+  // Each text follows the one before: typed at the end, in the middle, over a line break,
+  // through a double-byte character, and replaced whole.
+  const char* texts[] = {"aaaa bbbb cccc",         "aaaa bbbb cccc dd",  "aaaa bXbbb cccc dd",
+                         "aaaa b\r\nXbbb cccc dd", "aaaa bXbbb cccc dd", "\x82\xa0\x82\xa0 bXbbb",
+                         "\x82\xa0\x82 bXbbb",     "zz\r\n\r\nq",        ""};
+  for (const char* text : texts) {
+    SendMessageA(edit, EM_SETSEL, 2, 4);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(Text(edit), text);
+    EXPECT_EQ(Selection(edit), (std::pair<int, int>{0, 0}));
+    HWND fresh = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, RECT{0, 0, 10 * cell_.cx, 6 * cell_.cy}, text);
+    SendMessageA(fresh, WM_SETFONT, SendMessageA(edit, WM_GETFONT, 0, 0), FALSE);
+    EXPECT_EQ(LineStarts(edit), LineStarts(fresh)) << text;
+    DestroyWindow(fresh);
+  }
+
+  // Wider and narrower, with and without lines that the width broke.
+  for (const char* text : {"aaaa bbbb cccc dddd", "aa\r\nbb"}) {
+    SetWindowTextA(edit, text);
+    for (int columns : {14, 20, 6, 10}) {
+      MoveWindow(edit, 0, 0, columns * cell_.cx, 6 * cell_.cy, FALSE);
+      HWND fresh = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, RECT{0, 0, columns * cell_.cx, 6 * cell_.cy}, text);
+      SendMessageA(fresh, WM_SETFONT, SendMessageA(edit, WM_GETFONT, 0, 0), FALSE);
+      EXPECT_EQ(LineStarts(edit), LineStarts(fresh)) << text << " at " << columns;
+      DestroyWindow(fresh);
+    }
+  }
+}
+
 TEST_F(EditTest, TypingReturnBreaksTheLineAndMovesTheCaretDown) {
   HWND edit = MakeMonoEdit(ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 10, 4);
   SetFocus(edit);
