@@ -70,6 +70,8 @@ CMyEdit::~CMyEdit() {
   bTextEmpty = 1;
   // The window goes first, so that it never holds a font that is already deleted.
   DestroyWindow();
+  // The measuring context lets go of the font before it is deleted.
+  if (measuring_.m_hDC != nullptr) measuring_.SelectObject(::GetStockObject(SYSTEM_FONT));
   delete pEditFont;
 }
 
@@ -89,6 +91,7 @@ void CMyEdit::SetFont(LOGFONTA* font) {
   if (font == nullptr || !created->CreateFontIndirect(font)) return;
   // The control takes the new font before the old one is deleted.
   CWnd::SetFont(created.get(), TRUE);
+  if (measuring_.m_hDC != nullptr) measuring_.SelectObject(created.get());
   delete std::exchange(pEditFont, created.release());
   DoPlacement();
   if (CWnd* parent = GetParent()) {
@@ -127,12 +130,19 @@ CSize CMyEdit::Letter() {
 }
 
 CSize CMyEdit::Measure(LPCSTR text, int count) {
-  CClientDC dc(this);
-  CFont* font = GetFont();
-  CFont* previous = font != nullptr ? dc.SelectObject(font) : nullptr;
+  // A memory context over a true-colour pixel measures as a client context of the control
+  // does (a monochrome one would take the fonts' monochrome hinting), and is made once
+  // instead of for every measurement.
+  if (measuring_.m_hDC == nullptr) {
+    if (!measuringBitmap_.CreateBitmap(1, 1, 1, 32, nullptr) || !measuring_.CreateCompatibleDC(nullptr)) {
+      return CSize(0, 0);
+    }
+    measuring_.SelectObject(&measuringBitmap_);
+  }
+  const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
+  measuring_.SelectObject(font != nullptr ? font : ::GetStockObject(SYSTEM_FONT));
   CRect extent(0, 0, 0, 0);
-  dc.DrawText(text, count, &extent, kMeasure);
-  if (previous != nullptr) dc.SelectObject(previous);
+  measuring_.DrawText(text, count, &extent, kMeasure);
   return extent.Size();
 }
 

@@ -9,13 +9,12 @@
 #pragma once
 
 #include "editor/text_extent.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/edit.h"
 #include "platform/afx/font.h"
 #include "platform/afx/geometry.h"
 #include "platform/afx/string.h"
 #include "platform/win/types.h"
-
-class CDC;
 
 class CMyEdit : public CEdit {
  public:
@@ -83,6 +82,8 @@ class CMyEdit : public CEdit {
   bool TakeInsert(UINT nChar, UINT nRepCnt, CString& insert);
 
   // What measuring found for the font last measured, and for the text line by line.
+  CBitmap measuringBitmap_;
+  CDC measuring_;
   HGDIOBJ measuredFont_ = nullptr;
   CSize letter_;
   uao::editor::TextExtent extent_;
