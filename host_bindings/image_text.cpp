@@ -1,5 +1,7 @@
 // Text drawn into an image in one pixel value.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "host_bindings/image.h"
 #include "host_bindings/image_internal.h"
@@ -48,15 +50,45 @@ int Vemo::DrawTextA(const char* text, RECT* rect, CFont* font, DWORD value, int 
   SelectObject(dc, oldFont);
   DeleteDC(dc);
 
-  // Text leaves most of the scratch blank: whole bytes without ink are passed over.
+  // Text leaves most of the scratch blank: words and bytes without ink are passed over, and
+  // the pixels of whole-byte formats are stored as their bytes.
   const int width = ink->Width();
+  const int bpp = surface_->Bpp();
+  const uint8_t bytes[4] = {static_cast<uint8_t>(*pixel), static_cast<uint8_t>(*pixel >> 8),
+                            static_cast<uint8_t>(*pixel >> 16), 0};
+  const size_t rowBytes = static_cast<size_t>(width + 7) / 8;
   for (int y = 0; y < ink->Height(); ++y) {
     const uint8_t* row = ink->Row(y);
-    for (int byte = 0; byte < (width + 7) / 8; ++byte) {
-      if (row[byte] == 0) continue;
-      for (int bit = 0; bit < 8; ++bit) {
-        const int x = byte * 8 + bit;
-        if (x < width && (row[byte] & (0x80 >> bit)) != 0) surface_->SetPixel(left + x, top + y, *pixel);
+    uint8_t* out = surface_->Row(top + y);
+    for (size_t byte = 0; byte < rowBytes; ++byte) {
+      if (byte + 8 <= rowBytes) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, row + byte, 8);
+        if (eight == 0) {
+          byte += 7;
+          continue;
+        }
+      }
+      // Only the ink bits, the first pixel in the high bit.
+      for (unsigned bits = row[byte]; bits != 0;) {
+        const int bit = std::countl_zero(static_cast<uint8_t>(bits));
+        bits &= ~(0x80u >> bit);
+        const int x = static_cast<int>(byte) * 8 + bit;
+        if (x >= width) break;
+        const auto at = static_cast<size_t>(left + x);
+        switch (bpp) {
+          case 8:
+            out[at] = bytes[0];
+            break;
+          case 24:
+            std::memcpy(out + 3 * at, bytes, 3);
+            break;
+          case 32:
+            std::memcpy(out + 4 * at, bytes, 4);
+            break;
+          default:
+            surface_->SetPixel(left + x, top + y, *pixel);
+        }
       }
     }
   }
