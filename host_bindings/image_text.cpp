@@ -75,7 +75,7 @@ int Vemo::DrawTextA(const char* text, RECT* rect, CFont* font, DWORD value, int 
         bits &= ~(0x80u >> bit);
         const int x = static_cast<int>(byte) * 8 + bit;
         if (x >= width) break;
-        const auto at = static_cast<size_t>(left + x);
+        const auto at = static_cast<size_t>(left) + static_cast<size_t>(x);
         switch (bpp) {
           case 8:
             out[at] = bytes[0];
