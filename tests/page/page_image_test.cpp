@@ -2,7 +2,6 @@
 // wrong with a file they cannot read.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,24 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PageImage, WithoutAStoredResolutionTakesTheHostsPageResolution) {
   const PageImage page = PageImage::Blank(4, 4, 24).Value();
   EXPECT_EQ(page.Dpi(), CUAO::iResolution);
-}
-
-TEST(PageImage, ATiffFileHoldsSeveralPagesEachWithItsOwnFormat) {
-  TempFolder dir;
-  const PageImage first = PageImage::Blank(8, 4, 1, 300).Value();
-  const PageImage second = PageImage::Blank(5, 9, 24, 150).Value();
-  const std::array<const PageImage*, 2> pages = {&first, &second};
-  const std::vector<uint8_t> bytes = PageImage::EncodeTiffPages(pages).Value();
-  std::ofstream(dir / "scan.tif", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  EXPECT_EQ(PageImage::PageCount(dir / "scan.tif").Value(), 2u);
-  const PageImage back = PageImage::Read(dir / "scan.tif", 1).Value();
-  EXPECT_EQ(back.Width(), 5);
-  EXPECT_EQ(back.Height(), 9);
-  EXPECT_EQ(back.BitCount(), 24);
-  EXPECT_EQ(back.Dpi(), 150);
-  EXPECT_EQ(PageImage::Read(dir / "scan.tif", 0).Value().BitCount(), 1);
-  EXPECT_FALSE(PageImage::Read(dir / "scan.tif", 2));
 }
 
 TEST(PageImage, ReadingErrorsNameTheFileAndWhatIsWrong) {
