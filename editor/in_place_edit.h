@@ -3,6 +3,9 @@
 // parent to repaint the page under every change, and grows to the right and downwards with
 // the text, never beyond its limit rectangle.
 //
+// Ownership: the free text being edited makes its CMyEdit in ToEdit, keeps it in pEdit and
+// deletes it when editing ends (RemoveTracker, RemoveEdit); a host never deletes one.
+//
 // Sizes and coordinates are device pixels; the window's placement and the limit are in the
 // parent's client coordinates. Text is bytes in the ANSI code page; a double-byte character
 // is one character for the limit of 1024 characters, for Backspace and for the caret.
