@@ -129,5 +129,22 @@ TEST(Examples, BurnBatchBurnsEveryFileOntoItsPage) {
   EXPECT_EQ(b.ColorAt(30, 30), kWhite);
 }
 
+TEST(Examples, HostWindowMovesTheAnnotationItDrags) {
+  TempFolder dir;
+  PageImage::Blank(200, 160, 24, 100).Value().Write(dir / "page.png", ImageFormat::kPng).Value();
+  SaveMark(dir / "page.rir", CRect(20, 20, 80, 60));
+  // SDL without a screen; the drag arrives through SDL's event queue all the same.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const ExampleRun run = RunExample(
+      "host_window", {dir / "page.png", dir / "page.rir", "--drag", "20", "20", "45", "35", dir / "out.rir"}, dir);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The window shows the page at half its size: the mark lies at client (10, 10)-(40, 30), the
+  // press at (20, 20) is inside it, and the drag of (25, 15) client pixels is (50, 30) on the page.
+  const LoadedDocument moved = OpenDocument(dir / "out.rir").Value();
+  ASSERT_EQ(moved.doc->lstRir.GetCount(), 1);
+  EXPECT_EQ(CRect(static_cast<CUAO*>(moved.doc->lstRir.GetHead())->rcPos), CRect(70, 50, 130, 90));
+}
+
 }  // namespace
 }  // namespace uao
