@@ -71,6 +71,9 @@ enum Command : UINT {
   kFitPage,
   kPreviousPage,
   kNextPage,
+  kArrowStyle,
+  kCodePage1252,
+  kCodePage932,
   kToolBase = 200,
 };
 

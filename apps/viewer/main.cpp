@@ -75,6 +75,18 @@ class ScriptedViewer final : public uao::viewer::ScriptHost {
   int exitCode_ = 0;
 };
 
+// Files dropped on a viewer window reach it as a message: SDL reports them, and the driver
+// leaves them to the program.
+int WatchDrops(void* driver, SDL_Event* event) {
+  if (event->type != SDL_DROPFILE || event->drop.file == nullptr) return 1;
+  for (ViewerFrame* frame : ViewerFrame::Frames()) {
+    if (static_cast<uao::display::SdlDriver*>(driver)->WindowId(frame->m_hWnd) == event->drop.windowID) {
+      frame->PostMessage(uao::viewer::kDropFileMessage, 0, reinterpret_cast<LPARAM>(new std::string(event->drop.file)));
+    }
+  }
+  return 1;
+}
+
 int Run(const uao::viewer::Options& options) {
   if (options.codePage.has_value()) uao::win::SetAnsiCodePage(*options.codePage);
   std::vector<uao::viewer::ScriptEvent> events;
@@ -101,6 +113,7 @@ int Run(const uao::viewer::Options& options) {
   uao::user::RegisterControlClasses();
   uao::display::SdlDriver driver;
   uao::UseDialogMessageBoxes();
+  SDL_AddEventWatch(WatchDrops, &driver);
   int offset = 0;
   for (auto& session : sessions) {
     auto* frame = new ViewerFrame(std::move(session), uao::viewer::FrameOptions{options.geometry, options.zoomPercent});
@@ -119,6 +132,7 @@ int Run(const uao::viewer::Options& options) {
     player = std::make_unique<uao::viewer::ScriptPlayer>(driver, std::move(events), options.script, host);
   }
   const int code = app.Run();
+  SDL_DelEventWatch(WatchDrops, &driver);
   // Windows still open when a script ends go without asking.
   while (!ViewerFrame::Frames().empty()) ViewerFrame::Frames().back()->DestroyWindow();
   if (player != nullptr && !player->Error().empty()) {

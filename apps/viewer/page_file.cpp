@@ -1,29 +1,29 @@
 #include "apps/viewer/page_file.h"
 
-#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
-#include "annotations/base.h"
-#include "host_bindings/codecs/image_io.h"
+#include "page/page_image.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/global_memory.h"
 
 namespace uao::viewer {
 
-OpenedPage OpenPage(const std::string& path) {
-  std::string why;
-  HGLOBAL block = codecs::ReadImageFile(path.c_str(), &why);
-  if (block == nullptr) throw std::runtime_error(why.empty() ? path + ": cannot read the page image" : why);
+OpenedPage OpenPage(const std::string& path, size_t number) {
+  Result<size_t> count = PageImage::PageCount(path);
+  if (!count) throw std::runtime_error(count.GetError().Message());
+  if (number < 1 || number > *count) {
+    throw std::runtime_error(path + ": has no page " + std::to_string(number) + " (it has " + std::to_string(*count) +
+                             ")");
+  }
+  Result<PageImage> read = PageImage::Read(path, number - 1);
+  if (!read) throw std::runtime_error(read.GetError().Message());
   OpenedPage page;
   page.path = path;
-  page.image = std::make_unique<Vemo>();
-  if (page.image->Attach(block) == 0) {
-    GlobalFree(block);
-    throw std::runtime_error(path + ": the page image is larger than an image object can hold");
-  }
-  const long dpi = std::lround(page.image->GetDpmX() * 0.0254);
-  page.dpi = dpi >= 1 ? static_cast<int>(dpi) : CUAO::iResolution;
+  page.dpi = read->Dpi();
+  page.number = number;
+  page.count = *count;
+  page.image = read->Release();
   page.raster = RasterOf(*page.image);
   return page;
 }

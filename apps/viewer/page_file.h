@@ -16,10 +16,14 @@ struct OpenedPage {
   PageRaster raster;
   // Dots per inch as the file stored them, else the host's page resolution.
   int dpi = 0;
+  // Which page of the file this is (1 first), and how many it has (only TIFF has several).
+  size_t number = 1;
+  size_t count = 1;
 };
 
-// Reads a PNG, JPEG, TIFF or BMP page; std::runtime_error naming the file and what is wrong.
-OpenedPage OpenPage(const std::string& path);
+// Reads page `number` (1 first) of a PNG, JPEG, TIFF or BMP file; std::runtime_error naming
+// the file and what is wrong.
+OpenedPage OpenPage(const std::string& path, size_t number = 1);
 
 // The page's pixels as 32-bit 0x00RRGGBB, top row first, whatever its format.
 PageRaster RasterOf(Vemo& image);

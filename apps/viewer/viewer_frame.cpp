@@ -11,6 +11,7 @@
 #include "platform/afx/message_box.h"
 #include "platform/afx/win_app.h"
 #include "platform/user/controls/clipboard.h"
+#include "platform/win/code_page.h"
 #include "platform/win/global_memory.h"
 
 namespace uao::viewer {
@@ -55,6 +56,7 @@ ON_WM_CLOSE()
 ON_WM_SETFOCUS()
 ON_WM_DESTROY()
 ON_MESSAGE(kHoverNotice, OnHover)
+ON_MESSAGE(kDropFileMessage, OnDropFile)
 END_MESSAGE_MAP()
 
 ViewerFrame::ViewerFrame(std::unique_ptr<Session> session, FrameOptions options)
@@ -137,8 +139,17 @@ LRESULT ViewerFrame::OnHover(WPARAM wParam, LPARAM /*lParam*/) {
   return 0;
 }
 
+LRESULT ViewerFrame::OnDropFile(WPARAM /*wParam*/, LPARAM lParam) {
+  const std::unique_ptr<std::string> path(reinterpret_cast<std::string*>(lParam));
+  if (path != nullptr) DropFile(*path);
+  return 0;
+}
+
 void ViewerFrame::UpdateTitle() {
-  const std::string name = std::filesystem::path(session_->page.path).filename().string();
+  std::string name = std::filesystem::path(session_->page.path).filename().string();
+  if (session_->page.count > 1) {
+    name += " (page " + std::to_string(session_->page.number) + " of " + std::to_string(session_->page.count) + ")";
+  }
   const std::string title = (session_->Modified() ? "*" : "") + name + " - uao-viewer";
   CString current;
   GetWindowText(current);
@@ -229,22 +240,55 @@ void ViewerFrame::Paste() {
 void ViewerFrame::Open() {
   view_->EndEditing();
   const std::optional<FileChoice> choice = ChooseFile(this, "Open a page", session_->page.path);
-  if (!choice.has_value() || !ConfirmClose()) return;
+  if (choice.has_value()) OpenPageFile(choice->path, 1);
+}
+
+void ViewerFrame::OpenPageFile(const std::string& path, size_t number) {
+  view_->EndEditing();
+  if (!ConfirmClose()) return;
   std::unique_ptr<Session> next;
   try {
-    next = std::make_unique<Session>(OpenPage(choice->path), uao::SidecarPath(choice->path, 1));
+    next = std::make_unique<Session>(OpenPage(path, number), uao::SidecarPath(path, number));
     if (!ReadAnnotations(next->doc, next->annotationPath, &next->version)) next->SizeFontsForPage();
   } catch (const std::exception& e) {
     ShowError(e.what());
     return;
   }
   next->MarkSaved();
+  Replace(std::move(next));
+}
+
+void ViewerFrame::Replace(std::unique_ptr<Session> next) {
   // The old view and its tracker go before the session they point into.
   view_->Select(nullptr);
   view_->DestroyWindow();
   view_.reset();
   session_ = std::move(next);
   MakeView();
+}
+
+void ViewerFrame::CycleArrowStyle() {
+  // Plain, head, tail, both: the next line takes it, and so does a selected line.
+  CUAOLine& prototype = session_->doc.rirLine;
+  const int next = (prototype.iArrowStyle + 1) % 4;
+  session_->Change(
+      session_->Selected(), "arrow style",
+      [&] {
+        prototype.iArrowStyle = next;
+        if (auto* line = dynamic_cast<CUAOLine*>(session_->Selected())) line->iArrowStyle = next;
+      },
+      0, true);
+  hint_ = std::string("Arrow style: ") + (next == 0 ? "plain" : next == 1 ? "head" : next == 2 ? "tail" : "both ends");
+  view_->Invalidate(FALSE);
+  ViewChanged();
+}
+
+void ViewerFrame::SetCodePage(UINT codePage) {
+  view_->EndEditing();
+  win::SetAnsiCodePage(codePage);
+  hint_ = "Texts in code page " + std::to_string(codePage);
+  view_->Invalidate(FALSE);
+  ViewChanged();
 }
 
 void ViewerFrame::MakeView() {
@@ -380,6 +424,8 @@ void ViewerFrame::ViewMenu(CPoint point) {
   entries.push_back({kPaste, "Paste"});
   entries.push_back({kUndo, "Undo"});
   entries.push_back({kRedo, "Redo"});
+  entries.push_back({kCodePage1252, "Texts in code page 1252"});
+  entries.push_back({kCodePage932, "Texts in code page 932"});
   view_->ClientToScreen(&point);
   PopupMenu menu(std::move(entries));
   if (const UINT command = menu.Choose(this, point); command != 0) Run(command);
@@ -427,6 +473,19 @@ void ViewerFrame::Run(UINT command) {
       return SaveAs();
     case kExport:
       return Export();
+    case kPreviousPage:
+    case kNextPage: {
+      const OpenedPage& page = session_->page;
+      const size_t number = command == kNextPage ? page.number + 1 : page.number - 1;
+      if (number >= 1 && number <= page.count) OpenPageFile(page.path, number);
+      return;
+    }
+    case kArrowStyle:
+      return CycleArrowStyle();
+    case kCodePage1252:
+      return SetCodePage(1252);
+    case kCodePage932:
+      return SetCodePage(932);
     case kUndo:
       return Undo(false);
     case kRedo:
@@ -549,6 +608,10 @@ bool ViewerFrame::ViewKey(UINT vk, bool ctrl, bool shift) {
 
 bool ViewerFrame::ViewChar(UINT ch) {
   if (ch > 0x7F) return false;
+  if (ch == 'L' && GetKeyState(VK_SHIFT) < 0) {
+    Run(kArrowStyle);
+    return true;
+  }
   const std::optional<Tool> tool = ToolOfKey(static_cast<char>(ch));
   if (!tool.has_value()) return false;
   Run(kToolBase + static_cast<UINT>(*tool));

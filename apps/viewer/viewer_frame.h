@@ -15,6 +15,9 @@
 
 namespace uao::viewer {
 
+// Posted to a frame with a new std::string (the frame deletes it) holding a file dropped on it.
+inline constexpr UINT kDropFileMessage = WM_USER + 41;
+
 struct FrameOptions {
   SIZE size{1024, 768};
   // The zoom in percent; nothing fits the page width.
@@ -48,6 +51,8 @@ class ViewerFrame : public CWnd, public ViewListener {
   CUAO* NewStamp(bool masked) override;
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // A file dropped on the window: opened as a page.
+  void DropFile(const std::string& path) { OpenPageFile(path, 1); }
   // Esc while a text is edited in place ends the editing.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -58,6 +63,7 @@ class ViewerFrame : public CWnd, public ViewListener {
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnHover(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDropFile(WPARAM wParam, LPARAM lParam);
   void PostNcDestroy() override;
   DECLARE_MESSAGE_MAP()
 
@@ -71,6 +77,12 @@ class ViewerFrame : public CWnd, public ViewListener {
   void Paste();
   void Zoom(UINT command);
   void Open();
+  // Opens page `number` of a page file in this window, asking first about unsaved changes.
+  void OpenPageFile(const std::string& path, size_t number);
+  // Shows another session in this window.
+  void Replace(std::unique_ptr<Session> next);
+  void CycleArrowStyle();
+  void SetCodePage(UINT codePage);
   void SaveAs();
   void Export();
   // Makes the view of the session, laid out in the client area.

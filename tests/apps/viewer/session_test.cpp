@@ -16,6 +16,7 @@
 #include "document/doc.h"
 #include "host_bindings/codecs/image_io.h"
 #include "page/document_io.h"
+#include "page/page_image.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/global_memory.h"
 #include "tests/platform/gdi/golden.h"
@@ -257,25 +258,25 @@ TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPage)
 }
 
 TEST_F(ViewerSessionTest, PlacesAStrokeATextStampAndBothBitmapStampsFromAPicture) {
-  const int status = Run(
-      "key F\n"
-      "down left page:50 50\n"
-      "move page:80 70\n"
-      "move page:120 60\n"
-      "up left page:150 100\n"
-      "key S\n"
-      "click page:200 200\n"
-      "# each bitmap stamp asks for its picture when it is put down\n"
-      "key P\n"
-      "click page:250 30\n"
-      "text b.png\n"
-      "key Return\n"
-      "key K\n"
-      "click page:20 150\n"
-      "text b.png\n"
-      "key Return\n"
-      "save\n",
-      "a.png");
+  const int status =
+      Run("key F\n"
+          "down left page:50 50\n"
+          "move page:80 70\n"
+          "move page:120 60\n"
+          "up left page:150 100\n"
+          "key S\n"
+          "click page:200 200\n"
+          "# each bitmap stamp asks for its picture when it is put down\n"
+          "key P\n"
+          "click page:250 30\n"
+          "text b.png\n"
+          "key Return\n"
+          "key K\n"
+          "click page:20 150\n"
+          "text b.png\n"
+          "key Return\n"
+          "save\n",
+          "a.png");
   ASSERT_EQ(status, 0) << err;
   CUAODoc doc;
   const std::vector<CUAO*> saved = Saved(doc, "a.rir");
@@ -292,6 +293,38 @@ TEST_F(ViewerSessionTest, PlacesAStrokeATextStampAndBothBitmapStampsFromAPicture
   const RECT& stroke = saved[3]->rcPos;
   EXPECT_TRUE(stroke.left <= 50 && stroke.top <= 50 && stroke.right >= 150 && stroke.bottom >= 100);
   EXPECT_GE(static_cast<CUAOStroke*>(saved[3])->arrPoint.GetSize(), 4);
+}
+
+TEST_F(ViewerSessionTest, PagesThroughAMultiPageTiffWithAnAnnotationFileForEachPage) {
+  uao::Result<uao::PageImage> first = uao::PageImage::Read((dir_ / "a.png").string());
+  uao::Result<uao::PageImage> second = uao::PageImage::Read((dir_ / "b.png").string());
+  ASSERT_TRUE(first && second);
+  const uao::PageImage* pages[] = {&*first, &*second};
+  uao::Result<std::vector<uint8_t>> tiff = uao::PageImage::EncodeTiffPages(pages);
+  ASSERT_TRUE(tiff);
+  std::ofstream(dir_ / "scan.tif", std::ios::binary)
+      .write(reinterpret_cast<const char*>(tiff->data()), static_cast<std::streamsize>(tiff->size()));
+
+  const int status =
+      Run("key M\n"
+          "down left page:20 20\n"
+          "up left page:60 70\n"
+          "save\n"
+          "key PageDown\n"
+          "key M\n"
+          "down left page:100 100\n"
+          "up left page:200 150\n"
+          "save\n",
+          "scan.tif");
+  ASSERT_EQ(status, 0) << err;
+  CUAODoc one;
+  const std::vector<CUAO*> onFirst = Saved(one, "scan.rir");
+  ASSERT_EQ(onFirst.size(), 1U);
+  EXPECT_EQ(CRect(onFirst[0]->rcPos), CRect(20, 20, 60, 70));
+  CUAODoc two;
+  const std::vector<CUAO*> onSecond = Saved(two, "scan.p2.rir");
+  ASSERT_EQ(onSecond.size(), 1U);
+  EXPECT_EQ(CRect(onSecond[0]->rcPos), CRect(100, 100, 200, 150));
 }
 
 TEST_F(ViewerSessionTest, AMalformedLineOrAnUndeliverableEventFailsNamingTheLine) {
