@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/afx/combo_box.h"
 #include "platform/user/controls/controls.h"
 
 namespace uao::viewer {
@@ -40,9 +39,8 @@ class FileDialog : public CDialog {
     CDialog::OnInitDialog();
     SetDlgItemText(kPathId, choice_.path.c_str());
     if (askVersion_) {
-      auto* versions = static_cast<CComboBox*>(GetDlgItem(kVersionId));
       for (size_t i = 0; i < kVersions.size(); ++i) {
-        if (kVersions[i] == choice_.version) versions->SetCurSel(static_cast<int>(i));
+        if (kVersions[i] == choice_.version) SendDlgItemMessage(kVersionId, CB_SETCURSEL, i);
       }
     }
     // The whole path is selected, so typing replaces it.
@@ -56,7 +54,7 @@ class FileDialog : public CDialog {
     GetDlgItemText(kPathId, path);
     choice_.path = static_cast<LPCSTR>(path);
     if (askVersion_) {
-      const int selected = static_cast<CComboBox*>(GetDlgItem(kVersionId))->GetCurSel();
+      const auto selected = static_cast<int>(SendDlgItemMessage(kVersionId, CB_GETCURSEL));
       if (selected >= 0) choice_.version = kVersions[static_cast<size_t>(selected)];
     }
     CDialog::OnOK();
