@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -34,6 +36,8 @@ std::unique_ptr<TextContext> Prepare(HDC hdc) {
   if (!context->instance) return nullptr;
   return context;
 }
+
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 int AxisSign(LONG windowExt, LONG viewportExt) { return (windowExt < 0) != (viewportExt < 0) ? -1 : 1; }
 
@@ -94,25 +98,32 @@ void PaintGlyph(DeviceContext& dc, const GlyphImage& glyph, int x, int y, const 
 }
 
 // One line of glyphs with its pen at device x on the baseline, with the font's underline and
-// strike-out and the '&' prefix underlines.
-void PaintLine(TextContext& tc, const LaidLine& line, int x, int baseline, const RECT* clip) {
+// strike-out and the '&' prefix underlines. Positions are worked out in 64 bits, so a line
+// placed near the ends of the coordinate range paints what falls inside it.
+void PaintLine(TextContext& tc, const LaidLine& line, int64_t x, int64_t baseline, const RECT* clip) {
   DeviceContext& dc = *tc.dc;
   FontInstance& font = *tc.instance;
   const FontMetrics& m = font.Metrics();
   const COLORREF color = dc.State().textColor;
+  auto box = [](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    return RECT{Saturate(left), Saturate(top), Saturate(right), Saturate(bottom)};
+  };
   for (const LaidChar& c : line.chars) {
     if (c.code < 0x20 || c.code == 0x7F) continue;
     const GlyphImage& glyph = font.Glyph(c.code);
-    PaintGlyph(dc, glyph, x + c.x + glyph.left, baseline - glyph.top, clip, color, font.Mono());
+    const int64_t gx = x + c.x + glyph.left, gy = baseline - glyph.top;
+    // A glyph reaching outside the int range is off every surface.
+    if (gx < INT_MIN || gx + glyph.width > INT_MAX || gy < INT_MIN || gy + glyph.height > INT_MAX) continue;
+    PaintGlyph(dc, glyph, static_cast<int>(gx), static_cast<int>(gy), clip, color, font.Mono());
   }
-  const int under = baseline + m.underlineOffset;
+  const int64_t under = baseline + m.underlineOffset;
   for (const LaidChar& c : line.chars) {
-    if (c.underline) Fill(dc, RECT{x + c.x, under, x + c.x + c.advance, under + m.underlineThickness}, clip, color);
+    if (c.underline) Fill(dc, box(x + c.x, under, x + c.x + c.advance, under + m.underlineThickness), clip, color);
   }
-  if (tc.font->logfont.lfUnderline) Fill(dc, RECT{x, under, x + line.width, under + m.underlineThickness}, clip, color);
+  if (tc.font->logfont.lfUnderline) Fill(dc, box(x, under, x + line.width, under + m.underlineThickness), clip, color);
   if (tc.font->logfont.lfStrikeOut) {
-    const int top = baseline - m.strikeoutOffset;
-    Fill(dc, RECT{x, top, x + line.width, top + m.strikeoutThickness}, clip, color);
+    const int64_t top = baseline - m.strikeoutOffset;
+    Fill(dc, box(x, top, x + line.width, top + m.strikeoutThickness), clip, color);
   }
 }
 
@@ -122,7 +133,7 @@ LaidLine RunOf(TextContext& tc, const char* text, size_t count, const INT* dx) {
   LaidLine line;
   const std::vector<TextChar> chars = DecodeText(text, count);
   line.chars.reserve(chars.size());
-  int x = 0;
+  int64_t x = 0;
   for (const TextChar& c : chars) {
     int advance = 0;
     if (dx) {
@@ -132,10 +143,10 @@ LaidLine RunOf(TextContext& tc, const char* text, size_t count, const INT* dx) {
     } else {
       advance = CharAdvance(*tc.instance, c.code);
     }
-    line.chars.push_back({c.code, x, advance, false});
+    line.chars.push_back({c.code, Saturate(x), advance, false});
     x += advance;
   }
-  line.width = x;
+  line.width = Saturate(x);
   return line;
 }
 
@@ -170,7 +181,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
 
   const bool update_cp = (state.textAlign & TA_UPDATECP) != 0;
   const POINT origin = dc.ToDevice(update_cp ? state.currentPos : POINT{x, y});
-  int start = origin.x;
+  int64_t start = origin.x;
   switch (state.textAlign & TA_CENTER) {
     case TA_RIGHT:
       start -= line.width;
@@ -181,13 +192,13 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
     default:
       break;
   }
-  int baseline = origin.y + m.ascent;
+  int64_t baseline = int64_t{origin.y} + m.ascent;
   switch (state.textAlign & TA_BASELINE) {
     case TA_BASELINE:
       baseline = origin.y;
       break;
     case TA_BOTTOM:
-      baseline = origin.y - m.descent;
+      baseline = int64_t{origin.y} - m.descent;
       break;
     default:
       break;
@@ -198,7 +209,11 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   const RECT* clip = (rect && (options & ETO_CLIPPED)) ? &device_rect : nullptr;
   if (rect && (options & ETO_OPAQUE)) uao::gdi::Fill(dc, device_rect, nullptr, state.bkColor);
   if (state.bkMode == OPAQUE) {
-    uao::gdi::Fill(dc, RECT{start, baseline - m.ascent, start + line.width, baseline + m.descent}, clip, state.bkColor);
+    using uao::gdi::Saturate;
+    uao::gdi::Fill(dc,
+                   RECT{Saturate(start), Saturate(baseline - m.ascent), Saturate(start + line.width),
+                        Saturate(baseline + m.descent)},
+                   clip, state.bkColor);
   }
   uao::gdi::PaintLine(*tc, line, start, baseline, clip);
 
@@ -240,37 +255,53 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   }
 
   const RECT box = dc.RectToDevice(*rect);
-  const std::vector<LaidLine> lines =
-      uao::gdi::LayoutText(uao::gdi::DecodeText(text, length), *tc->instance, format, box.right - box.left, tab_chars);
+  const int wrap_width = uao::gdi::Saturate(int64_t{box.right} - box.left);
   const int line_height = m.Height() + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
-  const int line_count = static_cast<int>(lines.size());
-  const int logical_height = line_count * tc->ToLogicalY(line_height);
+  const UINT layout = format & ~static_cast<UINT>(DT_CALCRECT);
 
   if (format & DT_CALCRECT) {
     int width = 0;
-    for (const LaidLine& line : lines) width = std::max(width, line.width);
-    rect->right = rect->left + tc->ToLogicalX(width) * uao::gdi::AxisSign(state.windowExt.cx, state.viewportExt.cx);
-    rect->bottom = rect->top + logical_height * uao::gdi::AxisSign(state.windowExt.cy, state.viewportExt.cy);
+    const size_t line_count = uao::gdi::LayoutText(text, length, *tc->instance, layout, wrap_width, tab_chars,
+                                                   [&width](const LaidLine& line) {
+                                                     width = std::max(width, line.width);
+                                                     return true;
+                                                   });
+    const int logical_height = uao::gdi::Saturate(static_cast<int64_t>(line_count) * tc->ToLogicalY(line_height));
+    rect->right =
+        uao::gdi::Saturate(int64_t{rect->left} + int64_t{tc->ToLogicalX(width)} *
+                                                     uao::gdi::AxisSign(state.windowExt.cx, state.viewportExt.cx));
+    rect->bottom = uao::gdi::Saturate(
+        int64_t{rect->top} + int64_t{logical_height} * uao::gdi::AxisSign(state.windowExt.cy, state.viewportExt.cy));
     return logical_height;
   }
 
-  int top = box.top;
+  int64_t top = box.top;
   const bool single = (format & DT_SINGLELINE) != 0;
   if (single && (format & DT_VCENTER)) {
-    top = box.top + (box.bottom - box.top - line_height) / 2;
+    top = box.top + (int64_t{box.bottom} - box.top - line_height) / 2;
   } else if (single && (format & DT_BOTTOM)) {
-    top = box.bottom - line_height;
+    top = int64_t{box.bottom} - line_height;
   }
   const RECT* clip = (format & DT_NOCLIP) ? nullptr : &box;
-  for (const LaidLine& line : lines) {
-    int x = box.left;
+  // Lines wholly below what can be painted are not laid out, only counted; one line more is
+  // drawn, since glyphs may reach a little above their line.
+  int64_t visible_bottom = INT64_MIN;
+  for (const RECT& c : dc.ClipRects()) visible_bottom = std::max<int64_t>(visible_bottom, c.bottom);
+  if (clip) visible_bottom = std::min<int64_t>(visible_bottom, box.bottom);
+  const int64_t last_top = visible_bottom + line_height;
+  auto paint = [&](const LaidLine& line) {
+    if (top >= last_top) return false;
+    int64_t x = box.left;
     if (format & DT_CENTER) {
-      x = box.left + (box.right - box.left - line.width) / 2;
+      x = box.left + (int64_t{box.right} - box.left - line.width) / 2;
     } else if (format & DT_RIGHT) {
-      x = box.right - line.width;
+      x = int64_t{box.right} - line.width;
     }
+    const int left = uao::gdi::Saturate(x), line_top = uao::gdi::Saturate(top);
     if (state.bkMode == OPAQUE && (format & DT_PREFIXONLY) == 0) {
-      uao::gdi::Fill(dc, RECT{x, top, x + line.width, top + line_height}, clip, state.bkColor);
+      uao::gdi::Fill(dc,
+                     RECT{left, line_top, uao::gdi::Saturate(x + line.width), uao::gdi::Saturate(top + line_height)},
+                     clip, state.bkColor);
     }
     if (format & DT_PREFIXONLY) {
       LaidLine marks;
@@ -283,8 +314,11 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
       uao::gdi::PaintLine(*tc, line, x, top + m.ascent, clip);
     }
     top += line_height;
-  }
-  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return tc->ToLogicalY(top - box.top);
+    return true;
+  };
+  const size_t line_count = uao::gdi::LayoutText(text, length, *tc->instance, layout, wrap_width, tab_chars, paint);
+  const int logical_height = uao::gdi::Saturate(static_cast<int64_t>(line_count) * tc->ToLogicalY(line_height));
+  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return tc->ToLogicalY(uao::gdi::Saturate(top - box.top));
   return logical_height;
 }
 

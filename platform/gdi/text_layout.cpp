@@ -1,5 +1,9 @@
 #include "platform/gdi/text_layout.h"
 
+#include <algorithm>
+#include <climits>
+#include <optional>
+
 #include "platform/gdi/text_constants.h"
 #include "platform/win/gdi_constants.h"
 
@@ -12,42 +16,145 @@ struct Item {
   bool underline;
 };
 
+// Positions on a line add up in 64 bits and are held at the int range, so that a line of
+// millions of characters cannot overflow.
+int SaturatedSum(int64_t a, int64_t b) { return static_cast<int>(std::clamp<int64_t>(a + b, INT_MIN, INT_MAX)); }
+
+// The characters of the text decoded a piece at a time. A character is only taken from a piece
+// when its longest form (4 bytes) ends inside it, so it decodes as it would in the whole text.
+class CharReader {
+ public:
+  CharReader(const char* text, size_t count) : text_(text), count_(count) {}
+
+  bool Next(TextChar& out) {
+    if (next_ == chars_.size()) {
+      if (start_ >= count_) return false;
+      constexpr size_t kPiece = size_t{64} << 10, kLongest = 4;
+      const size_t length = std::min(kPiece, count_ - start_);
+      chars_ = DecodeText(text_ + start_, length);
+      if (start_ + length < count_) {
+        while (chars_.size() > 1 && chars_.back().offset + kLongest > length) chars_.pop_back();
+      }
+      for (TextChar& c : chars_) c.offset += static_cast<uint32_t>(start_);
+      start_ = chars_.back().offset + chars_.back().length;
+      next_ = 0;
+    }
+    out = chars_[next_++];
+    return true;
+  }
+
+ private:
+  const char* text_;
+  size_t count_;
+  size_t start_ = 0;
+  std::vector<TextChar> chars_;
+  size_t next_ = 0;
+};
+
 // Applies '&' prefixes: "&&" is one '&', '&' before a character underlines it (not with
 // DT_HIDEPREFIX), a '&' at the end is dropped.
-std::vector<Item> Prefixed(const std::vector<TextChar>& chars, UINT format) {
-  std::vector<Item> items;
-  items.reserve(chars.size());
-  const bool prefixes = (format & DT_NOPREFIX) == 0;
-  for (size_t i = 0; i < chars.size(); ++i) {
+class ItemReader {
+ public:
+  ItemReader(const char* text, size_t count, UINT format)
+      : chars_(text, count), prefixes_((format & DT_NOPREFIX) == 0), hide_((format & DT_HIDEPREFIX) != 0) {}
+
+  bool Next(Item& out) {
+    TextChar c{};
+    if (!chars_.Next(c)) return false;
     bool underline = false;
-    if (prefixes && chars[i].code == U'&') {
-      if (++i == chars.size()) break;
-      underline = chars[i].code != U'&' && (format & DT_HIDEPREFIX) == 0;
+    if (prefixes_ && c.code == U'&') {
+      if (!chars_.Next(c)) return false;
+      underline = c.code != U'&' && !hide_;
     }
-    items.push_back({chars[i].code, chars[i].length > 1, underline});
+    out = Item{c.code, c.length > 1, underline};
+    return true;
   }
-  return items;
-}
+
+ private:
+  CharReader chars_;
+  bool prefixes_;
+  bool hide_;
+};
+
+bool IsBreak(const Item& item) { return item.code == U'\r' || item.code == U'\n'; }
+bool IsSpace(const Item& item) { return item.code == U' '; }
+
+// The items of one hard line, read as far as the line being laid out needs them; the items of
+// lines already handed on are dropped.
+class HardLine {
+ public:
+  HardLine(ItemReader& reader, bool single) : reader_(reader), single_(single) {}
+
+  // Starts the next hard line; false after the last.
+  bool Begin() {
+    SkipRest();
+    if (!more_) return false;
+    items_.clear();
+    ended_ = false;
+    return true;
+  }
+  // Whether item j of the line exists, reading on to it.
+  bool Has(size_t j) {
+    while (items_.size() <= j && !ended_) Read();
+    return j < items_.size();
+  }
+  const Item& operator[](size_t j) const { return items_[j]; }
+  // Drops the items before j; indexes then count from j.
+  void DropBefore(size_t j) { items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(j)); }
+  // Reads past the rest of the line without keeping it.
+  void SkipRest() {
+    while (!ended_) {
+      Read();
+      items_.clear();
+    }
+  }
+
+ private:
+  void Read() {
+    Item item{};
+    const bool got = pending_ ? (item = *pending_, pending_.reset(), true) : reader_.Next(item);
+    if (!got) {
+      ended_ = true;
+      more_ = false;
+      return;
+    }
+    if (single_ || !IsBreak(item)) {
+      items_.push_back(item);
+      return;
+    }
+    // A line break ends the line, and another line follows; CR LF is one break.
+    ended_ = true;
+    Item after{};
+    if (item.code == U'\r' && reader_.Next(after) && after.code != U'\n') pending_ = after;
+  }
+
+  ItemReader& reader_;
+  bool single_;
+  std::vector<Item> items_;
+  std::optional<Item> pending_;
+  bool ended_ = true;
+  bool more_ = true;
+};
 
 class LineBuilder {
  public:
   LineBuilder(FontInstance& font, int tab_width) : font_(font), tab_width_(tab_width) {}
 
-  int AdvanceAt(const Item& item, int x) {
-    if (item.code == U'\t' && tab_width_ > 0) return (x / tab_width_ + 1) * tab_width_ - x;
+  int AdvanceAt(const Item& item, int64_t x) {
+    if (item.code == U'\t' && tab_width_ > 0) return static_cast<int>((x / tab_width_ + 1) * tab_width_ - x);
     return CharAdvance(font_, item.code);
   }
 
-  LaidLine Build(const std::vector<Item>& items, size_t begin, size_t end) {
+  LaidLine Build(const HardLine& items, size_t begin, size_t end) {
     LaidLine line;
     line.chars.reserve(end - begin);
-    int x = 0;
+    int64_t x = 0;
     for (size_t i = begin; i < end; ++i) {
       const int advance = AdvanceAt(items[i], x);
-      line.chars.push_back({items[i].code, x, advance, items[i].underline});
+      line.chars.push_back({items[i].code, SaturatedSum(x, 0), advance, items[i].underline});
       x += advance;
     }
-    line.width = x;
+    line.width = SaturatedSum(x, 0);
     return line;
   }
 
@@ -56,18 +163,18 @@ class LineBuilder {
   int tab_width_;
 };
 
-bool IsSpace(const Item& item) { return item.code == U' '; }
-
-// Greedy wrapping of one hard line [begin, end): a line breaks before a word that would cross
-// the width, the spaces at the break belong to neither line.
-void Wrap(const std::vector<Item>& items, size_t begin, size_t end, int width, bool break_words, LineBuilder& builder,
-          std::vector<LaidLine>& lines) {
-  size_t start = begin;
+// Greedy wrapping of one hard line: a line breaks before a word that would cross the width,
+// the spaces at the break belong to neither line. `emit` takes each line's [begin, end).
+template <typename Emit>
+void Wrap(HardLine& items, int width, bool break_words, LineBuilder& builder, Emit&& emit) {
+  size_t start = 0;
   while (true) {
-    size_t cut = end;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t cut = kNone;
     size_t opportunity = start;
-    int x = 0;
-    for (size_t j = start; j < end; ++j) {
+    int64_t x = 0;
+    size_t j = start;
+    for (; items.Has(j); ++j) {
       const Item& item = items[j];
       const int advance = builder.AdvanceAt(item, x);
       if (!IsSpace(item) && j > start) {
@@ -79,20 +186,23 @@ void Wrap(const std::vector<Item>& items, size_t begin, size_t end, int width, b
           } else if (break_words) {
             cut = j;
           }
-          if (cut != end) break;
+          if (cut != kNone) break;
         }
       }
       x += advance;
     }
-    size_t content_end = cut;
-    if (cut != end) {
-      while (content_end > start && IsSpace(items[content_end - 1])) --content_end;
+    if (cut == kNone) {
+      emit(start, j);
+      return;
     }
-    lines.push_back(builder.Build(items, start, content_end));
-    if (cut == end) return;
+    size_t content_end = cut;
+    while (content_end > start && IsSpace(items[content_end - 1])) --content_end;
+    emit(start, content_end);
     start = cut;
-    while (start < end && IsSpace(items[start])) ++start;
-    if (start == end) return;
+    while (items.Has(start) && IsSpace(items[start])) ++start;
+    if (!items.Has(start)) return;
+    items.DropBefore(start);
+    start = 0;
   }
 }
 
@@ -100,37 +210,34 @@ void Wrap(const std::vector<Item>& items, size_t begin, size_t end, int width, b
 
 int CharAdvance(FontInstance& font, char32_t code) { return code < 0x20 || code == 0x7F ? 0 : font.Advance(code); }
 
-std::vector<LaidLine> LayoutText(const std::vector<TextChar>& chars, FontInstance& font, UINT format, int wrap_width,
-                                 int tab_chars) {
-  std::vector<LaidLine> lines;
-  if (chars.empty()) return lines;
-  const std::vector<Item> items = Prefixed(chars, format);
+size_t LayoutText(const char* text, size_t count, FontInstance& font, UINT format, int wrap_width, int tab_chars,
+                  const LineSink& sink) {
+  if (text == nullptr || count == 0) return 0;
+  ItemReader reader(text, count, format);
+  HardLine line(reader, (format & DT_SINGLELINE) != 0);
   const int tab_width = (format & DT_EXPANDTABS) ? tab_chars * font.Metrics().aveCharWidth : 0;
   LineBuilder builder(font, tab_width);
   const bool wrap = (format & DT_WORDBREAK) != 0;
   const bool break_words = (format & DT_EDITCONTROL) != 0;
 
-  auto add = [&](size_t begin, size_t end) {
-    if (wrap && begin != end) {
-      Wrap(items, begin, end, wrap_width, break_words, builder, lines);
-    } else {
-      lines.push_back(builder.Build(items, begin, end));
-    }
+  size_t lines = 0;
+  bool building = true;
+  auto emit = [&](size_t begin, size_t end) {
+    ++lines;
+    if (building) building = sink(builder.Build(line, begin, end));
   };
-
-  if (format & DT_SINGLELINE) {
-    add(0, items.size());
-    return lines;
+  while (line.Begin()) {
+    if (wrap && line.Has(0)) {
+      Wrap(line, wrap_width, break_words, builder, emit);
+    } else if (building) {
+      size_t end = 0;
+      while (line.Has(end)) ++end;
+      emit(0, end);
+    } else {
+      // Past the lines wanted, an unwrapped line is one line whatever it holds.
+      ++lines;
+    }
   }
-  size_t begin = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const char32_t code = items[i].code;
-    if (code != U'\r' && code != U'\n') continue;
-    add(begin, i);
-    if (code == U'\r' && i + 1 < items.size() && items[i + 1].code == U'\n') ++i;
-    begin = i + 1;
-  }
-  add(begin, items.size());
   return lines;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi/font_instance.h"
@@ -35,11 +36,16 @@ struct LaidLine {
   int width = 0;
 };
 
+// Receives the laid lines in order; returns false once it wants no further line built.
+using LineSink = std::function<bool(const LaidLine&)>;
+
 // DrawText's layout: '&' prefixes (unless DT_NOPREFIX), line breaks at CR LF, lone CR and lone
 // LF (unless DT_SINGLELINE), tab stops every tab_chars average characters (DT_EXPANDTABS), and
 // word wrapping within wrap_width (DT_WORDBREAK; DT_EDITCONTROL also breaks words longer than a
 // line). A text that ends in a line break has an empty last line; an empty text has no lines.
-std::vector<LaidLine> LayoutText(const std::vector<TextChar>& chars, FontInstance& font, UINT format, int wrap_width,
-                                 int tab_chars);
+// The text is read as the lines need it, so memory follows the longest line built, not the
+// text; lines after the sink declines are only counted. Returns the number of lines.
+size_t LayoutText(const char* text, size_t count, FontInstance& font, UINT format, int wrap_width, int tab_chars,
+                  const LineSink& sink);
 
 }  // namespace uao::gdi
