@@ -6,57 +6,30 @@
 #include "annotations/base.h"
 #include "annotations/text.h"
 #include "host_bindings/image.h"
+#include "page/view_device.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_object.h"
 
 namespace uao::interchange {
 namespace {
 
-// A 24-bit bitmap of the area's size with a memory context over it whose window origin is
-// the area's top-left corner, so the annotation draws in its own page coordinates.
-class AreaDevice {
+// A device over the area whose window origin is the area's top-left corner, so the annotation
+// draws in its own page coordinates; filled with the background first.
+class AreaDevice : public ViewDevice {
  public:
-  AreaDevice(const RECT& area, COLORREF background) : width_(area.right - area.left), height_(area.bottom - area.top) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (bitmap_ == nullptr || !dc.CreateCompatibleDC(nullptr)) return;
-    previous_ = ::SelectObject(dc.m_hDC, bitmap_);
+  AreaDevice(const RECT& area, COLORREF background)
+      : ViewDevice(SIZE{area.right - area.left, area.bottom - area.top}, true) {
     CBrush fill;
-    if (!fill.CreateSolidBrush(background)) return;
-    CRect all(0, 0, width_, height_);
+    if (!IsReady() || !fill.CreateSolidBrush(background)) return;
+    CRect all(0, 0, area.right - area.left, area.bottom - area.top);
     dc.FillRect(&all, &fill);
     dc.SetWindowOrg(area.left, area.top);
-    ready_ = true;
+    filled_ = true;
   }
-  ~AreaDevice() {
-    if (previous_ != nullptr) ::SelectObject(dc.m_hDC, previous_);
-    dc.DeleteDC();
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  }
-  AreaDevice(const AreaDevice&) = delete;
-  AreaDevice& operator=(const AreaDevice&) = delete;
-
-  bool IsReady() const { return ready_; }
-  // Top-down rows of blue, green, red, padded to four bytes.
-  const uint8_t* Row(int y) const {
-    const size_t stride = (static_cast<size_t>(width_) * 3 + 3) & ~size_t{3};
-    return static_cast<const uint8_t*>(bits_) + stride * static_cast<size_t>(y);
-  }
-
-  CDC dc;
+  bool IsFilled() const { return filled_; }
 
  private:
-  int width_;
-  int height_;
-  HBITMAP bitmap_ = nullptr;
-  void* bits_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  bool ready_ = false;
+  bool filled_ = false;
 };
 
 void DrawOn(CDC& dc, CUAO& annotation) {
@@ -75,7 +48,7 @@ void FitToText(CUAO& annotation) {
     return;
   }
   AreaDevice scratch(RECT{0, 0, 1, 1}, 0x00FFFFFF);
-  if (scratch.IsReady()) DrawOn(scratch.dc, annotation);
+  if (scratch.IsFilled()) DrawOn(scratch.dc, annotation);
 }
 
 Raster DrawAnnotation(CUAO& annotation, const RECT& area) {
@@ -83,7 +56,7 @@ Raster DrawAnnotation(CUAO& annotation, const RECT& area) {
   if (area.right <= area.left || area.bottom <= area.top) return out;
   AreaDevice white(area, 0x00FFFFFF);
   AreaDevice black(area, 0x00000000);
-  if (!white.IsReady() || !black.IsReady()) return out;
+  if (!white.IsFilled() || !black.IsFilled()) return out;
   DrawOn(white.dc, annotation);
   DrawOn(black.dc, annotation);
 

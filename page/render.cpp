@@ -7,6 +7,7 @@
 #include "annotations/line.h"
 #include "host_bindings/support.h"
 #include "page/errors.h"
+#include "page/view_device.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/gdi_object.h"
@@ -17,40 +18,6 @@ namespace {
 using page::MakeError;
 
 constexpr double kMetresPerInch = 0.0254;
-
-// A device-independent bitmap with a memory context over it, released on every path.
-class ViewDevice {
- public:
-  explicit ViewDevice(SIZE size) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (bitmap_ == nullptr || !dc.CreateCompatibleDC(nullptr)) return;
-    previous_ = ::SelectObject(dc.m_hDC, bitmap_);
-  }
-  ~ViewDevice() {
-    if (previous_ != nullptr) ::SelectObject(dc.m_hDC, previous_);
-    dc.DeleteDC();
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  }
-  ViewDevice(const ViewDevice&) = delete;
-  ViewDevice& operator=(const ViewDevice&) = delete;
-
-  bool IsReady() const { return previous_ != nullptr; }
-  // Bottom-up rows padded to four bytes, as the bitmap was described.
-  const void* Bits() const { return bits_; }
-
-  CDC dc;
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  void* bits_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 void DrawAnnotation(CDC& dc, CUAO& annotation, Vemo& page) {
   dc.SaveDC();
