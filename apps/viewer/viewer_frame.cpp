@@ -8,6 +8,7 @@
 #include "apps/viewer/popup_menu.h"
 #include "apps/viewer/stamp_picture.h"
 #include "page/sidecar.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/win_app.h"
 #include "platform/user/controls/clipboard.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr UINT kToolBarId = 1;
 constexpr UINT kViewId = 2;
 constexpr UINT kStatusId = 3;
+constexpr UINT kVerticalId = 4;
+constexpr UINT kHorizontalId = 5;
 
 // The clipboard format of annotations: a memory block of the document's blob functions.
 constexpr UINT kAnnotationFormat = 0xC0A0;
@@ -52,6 +55,7 @@ std::vector<ViewerFrame*>& OpenFrames() {
 BEGIN_MESSAGE_MAP(ViewerFrame, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_PAINT()
 ON_WM_CLOSE()
 ON_WM_SETFOCUS()
 ON_WM_DESTROY()
@@ -60,7 +64,17 @@ ON_MESSAGE(kDropFileMessage, OnDropFile)
 END_MESSAGE_MAP()
 
 ViewerFrame::ViewerFrame(std::unique_ptr<Session> session, FrameOptions options)
-    : session_(std::move(session)), options_(options) {}
+    : session_(std::move(session)),
+      options_(options),
+      vertical_(true, [this](int offset) { ScrollView(true, offset); }),
+      horizontal_(false, [this](int offset) { ScrollView(false, offset); }) {}
+
+void ViewerFrame::ScrollView(bool vertical, int offset) {
+  ViewMapping& m = view_->Mapping();
+  const POINT scroll = m.Scroll();
+  m.ScrollTo(vertical ? POINT{scroll.x, offset} : POINT{offset, scroll.y});
+  view_->MappingChanged();
+}
 
 ViewerFrame::~ViewerFrame() = default;
 
@@ -83,6 +97,7 @@ BOOL ViewerFrame::CreateFrame(int x, int y) {
 int ViewerFrame::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) {
   view_ = std::make_unique<PageView>(*session_, *this);
   if (toolBar_.Create(this, kToolBarId) == FALSE || view_->Create(this, kViewId) == FALSE ||
+      vertical_.Create(this, kVerticalId) == FALSE || horizontal_.Create(this, kHorizontalId) == FALSE ||
       status_.Create(this, kStatusId) == FALSE) {
     return -1;
   }
@@ -103,7 +118,11 @@ void ViewerFrame::OnSize(UINT /*nType*/, int cx, int cy) {
   const bool first = view_->Mapping().Client().cx <= 1;
   toolBar_.MoveWindow(0, 0, cx, kToolBarHeight);
   status_.MoveWindow(0, cy - kStatusBarHeight, cx, kStatusBarHeight);
-  view_->MoveWindow(0, kToolBarHeight, cx, std::max(1, cy - kToolBarHeight - kStatusBarHeight));
+  const int viewWidth = std::max(1, cx - kScrollBarWidth);
+  const int viewHeight = std::max(1, cy - kToolBarHeight - kStatusBarHeight - kScrollBarWidth);
+  view_->MoveWindow(0, kToolBarHeight, viewWidth, viewHeight);
+  vertical_.MoveWindow(viewWidth, kToolBarHeight, kScrollBarWidth, viewHeight);
+  horizontal_.MoveWindow(0, kToolBarHeight + viewHeight, viewWidth, kScrollBarWidth);
   if (first) {
     ViewMapping& m = view_->Mapping();
     if (options_.zoomPercent.has_value()) {
@@ -114,6 +133,13 @@ void ViewerFrame::OnSize(UINT /*nType*/, int cx, int cy) {
     m.ScrollTo(POINT{0, 0});
     view_->MappingChanged();
   }
+}
+
+void ViewerFrame::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
 }
 
 void ViewerFrame::OnSetFocus(CWnd* /*pOldWnd*/) {
@@ -172,6 +198,9 @@ void ViewerFrame::ViewChanged() {
   if (const CUAO* selected = session_->Selected()) fields.selected = KindName(*selected);
   fields.hint = hint_;
   status_.Show(fields);
+  const ViewMapping& m = view_->Mapping();
+  vertical_.SetRange(m.ViewSize().cy, m.Client().cy, m.Scroll().y);
+  horizontal_.SetRange(m.ViewSize().cx, m.Client().cx, m.Scroll().x);
   toolBar_.SetChecked(kToolBase + static_cast<UINT>(view_->CurrentTool()));
   UpdateTitle();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/viewer/page_view.h"
+#include "apps/viewer/scroll_bar.h"
 #include "apps/viewer/session.h"
 #include "apps/viewer/status_bar.h"
 #include "apps/viewer/tool_bar.h"
@@ -59,6 +60,8 @@ class ViewerFrame : public CWnd, public ViewListener {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  // The corner between the scroll bars; the children paint the rest.
+  afx_msg void OnPaint();
   afx_msg void OnClose();
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnDestroy();
@@ -87,6 +90,8 @@ class ViewerFrame : public CWnd, public ViewListener {
   void Export();
   // Makes the view of the session, laid out in the client area.
   void MakeView();
+  // Scrolls the view to an offset along one side, as a scroll bar asks.
+  void ScrollView(bool vertical, int offset);
   // Runs a property dialog on the selected annotation: the command's, or with 0 the one its
   // kind is edited with most.
   void Properties(UINT command);
@@ -95,6 +100,8 @@ class ViewerFrame : public CWnd, public ViewListener {
   FrameOptions options_;
   ToolBar toolBar_;
   std::unique_ptr<PageView> view_;
+  ScrollBar vertical_;
+  ScrollBar horizontal_;
   StatusBar status_;
   std::optional<POINT> mouse_;
   std::string hint_;
