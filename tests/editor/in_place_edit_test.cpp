@@ -193,7 +193,10 @@ TEST_P(InPlaceEditLimitTest, HoldsAtMostTheLimitOfCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(CodePages, InPlaceEditLimitTest,
                          ::testing::Values(LimitCase{"SingleByte", 1252, "a"},
-                                           LimitCase{"DoubleByte", 932, "\x82\xa0"}),
+                                           LimitCase{"Japanese", 932, "\x82\xa0"},
+                                           LimitCase{"SimplifiedChinese", 936, "\xb0\xa1"},
+                                           LimitCase{"Korean", 949, "\xb0\xa1"},
+                                           LimitCase{"TraditionalChinese", 950, "\xa4\x40"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InPlaceEditTest, AtTheRightLimitOnlyLinesThatStillFitTakeCharacters) {
