@@ -9,22 +9,22 @@
 #include "annotations/mark.h"
 #include "annotations/masked_stamp.h"
 #include "annotations/sticker.h"
+#include "annotations/stroke.h"
 #include "annotations/text.h"
+#include "annotations/text_font.h"
 #include "annotations/text_stamp.h"
 #include "page/errors.h"
 #include "page/mask_merge.h"
+#include "page/view_device.h"
 #include "platform/afx/exceptions.h"
 
 namespace uao {
 namespace {
 
 using page::Ink;
-using page::InkMode;
 using page::MakeError;
 using page::MergeGreyMask;
 using page::MergePicture;
-
-constexpr COLORREF kWhite = 0x00FFFFFF;
 
 // The image DrawToMask handed back. A bitmap stamp lends its own block; that block is
 // detached before the image object goes, so it stays the stamp's.
@@ -65,13 +65,10 @@ int LineMargin(const CUAOLine& line) {
 }
 
 Ink InkOf(CUAO& annotation) {
-  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOMark))) {
-    return {annotation.crColor, annotation.crColor == kWhite ? InkMode::kLay : InkMode::kTint};
-  }
   if (annotation.IsKindOf(RUNTIME_CLASS(CUAOText)) || annotation.IsKindOf(RUNTIME_CLASS(CUAOTextStamp))) {
-    return {annotation.crTextColor, InkMode::kLay};
+    return {annotation.crTextColor};
   }
-  return {annotation.crColor, InkMode::kLay};
+  return {annotation.crColor};
 }
 
 // A mask this far off stays off the page when clamped.
@@ -85,9 +82,109 @@ CRect Normalised(const RECT& rc) {
   return r;
 }
 
+// Maps page pixels one to one onto the device with `origin` at its top-left, as a view at zoom
+// 100 is prepared, so that Draw sizes fonts and pens as it does there.
+void MapPage(CDC& dc, const Vemo& page, POINT origin) {
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(page.GetImageWidth(), page.GetImageHeight());
+  dc.SetViewportExt(page.GetImageWidth(), page.GetImageHeight());
+  dc.SetViewportOrg(-origin.x, -origin.y);
+}
+
+// Lets Draw fit the annotation to its text, as it does while it draws; a device of one pixel
+// lets it fit without drawing more.
+bool Fit(Vemo& page, CUAO& annotation) {
+  ViewDevice probe(SIZE{1, 1});
+  if (!probe.IsReady()) return false;
+  MapPage(probe.dc, page, POINT{0, 0});
+  annotation.Draw(&probe.dc, &page);
+  return true;
+}
+
+// A note is drawn by its own Draw, as a view shows it: it fits itself to its text first, then
+// lies opaque at its place.
+bool BurnNote(Vemo& page, CUAOSticker& note) {
+  if (!Fit(page, note)) return false;
+  const CRect place = Normalised(note.rcPos);
+  const int64_t width = std::min<int64_t>(int64_t{place.right} - std::max<LONG>(place.left, 0),
+                                          page.GetImageWidth() - int64_t{std::max<LONG>(place.left, 0)});
+  const int64_t height = std::min<int64_t>(int64_t{place.bottom} - std::max<LONG>(place.top, 0),
+                                           page.GetImageHeight() - int64_t{std::max<LONG>(place.top, 0)});
+  if (width < 1 || height < 1) return true;
+  const POINT at{std::max<LONG>(place.left, 0), std::max<LONG>(place.top, 0)};
+  ViewDevice device(SIZE{static_cast<LONG>(width), static_cast<LONG>(height)});
+  if (!device.IsReady()) return false;
+  MapPage(device.dc, page, at);
+  note.Draw(&device.dc, &page);
+  const page::Drawing drawing{static_cast<const uint8_t*>(device.Bits()),
+                              SIZE{static_cast<LONG>(width), static_cast<LONG>(height)}};
+  return page::MergeNoteDrawing(page, drawing, at, note.crColor, note.crTextColor);
+}
+
+// Room around a stroke's rectangle for its pen, and for points that lie outside the rectangle.
+int StrokeMargin(CUAO& stroke) {
+  const auto& points = static_cast<CUAOStroke&>(stroke).arrPoint;
+  const CRect place = Normalised(stroke.rcPos);
+  int64_t reach = std::clamp<int64_t>(stroke.iPenWidth, 0, INT32_MAX / 4) + 2;
+  for (INT_PTR i = 0; i < points.GetSize(); ++i) {
+    const CPoint p = points.GetAt(i);
+    reach =
+        std::max({reach, int64_t{-p.x}, int64_t{-p.y}, int64_t{p.x} - place.Width(), int64_t{p.y} - place.Height()});
+  }
+  return static_cast<int>(std::min<int64_t>(reach + stroke.iPenWidth + 2, INT32_MAX / 4));
+}
+
+// Room around a text's box for glyphs that reach beyond it (italics, overhangs).
+constexpr LONG kGlyphMargin = 8;
+
+// On a true-colour page the kinds that draw ink (texts, text stamps, lines, strokes) are drawn
+// by their own Draw over the page's pixels, as a view blends glyphs and draws pens and arrow
+// heads, so burning and rendering agree there to the pixel. `margin` is room around rcPos for
+// what the kind draws beyond it.
+bool BurnByDraw(Vemo& page, CUAO& annotation, int margin) {
+  if (!Fit(page, annotation)) return false;
+  CRect place = Normalised(annotation.rcPos);
+  // A free text draws from its rectangle's corner as far as its text reaches.
+  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOText))) {
+    auto& text = static_cast<CUAOText&>(annotation);
+    CDC measuring;
+    if (!measuring.CreateCompatibleDC(nullptr)) return false;
+    CRect extent(place.left, place.top, place.left, place.top);
+    uao::annotations::MeasureText(&measuring, text.lfFont, text.strText, &extent);
+    place.UnionRect(&place, &extent);
+  }
+  place.InflateRect(margin, margin);
+  const RECT area{std::max<LONG>(place.left, 0), std::max<LONG>(place.top, 0),
+                  std::min<LONG>(place.right, page.GetImageWidth()),
+                  std::min<LONG>(place.bottom, page.GetImageHeight())};
+  if (area.left >= area.right || area.top >= area.bottom) return true;
+  ViewDevice device(SIZE{area.right - area.left, area.bottom - area.top});
+  if (!device.IsReady()) return false;
+  auto* bits = static_cast<uint8_t*>(const_cast<void*>(device.Bits()));
+  if (!page::CopyPageToDrawing(page, area, bits)) return false;
+  MapPage(device.dc, page, POINT{area.left, area.top});
+  page::DrawAsInView(device.dc, annotation, page);
+  return page::CopyDrawingToPage(page, area, bits);
+}
+
+bool IsTrueColour(const Vemo& page) { return page.GetImageType() == 24 || page.GetImageType() == 32; }
+
 }  // namespace
 
 bool BurnAnnotation(Vemo& page, CUAO& annotation) {
+  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOSticker))) return BurnNote(page, static_cast<CUAOSticker&>(annotation));
+  if (IsTrueColour(page)) {
+    if (annotation.IsKindOf(RUNTIME_CLASS(CUAOText)) || annotation.IsKindOf(RUNTIME_CLASS(CUAOTextStamp))) {
+      return BurnByDraw(page, annotation, kGlyphMargin);
+    }
+    if (annotation.IsKindOf(RUNTIME_CLASS(CUAOLine))) {
+      return BurnByDraw(page, annotation, LineMargin(static_cast<CUAOLine&>(annotation)));
+    }
+    if (annotation.IsKindOf(RUNTIME_CLASS(CUAOStroke))) return BurnByDraw(page, annotation, StrokeMargin(annotation));
+  }
+  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOMark))) {
+    return page::MergeMark(page, Normalised(annotation.rcPos), annotation.crColor);
+  }
   const bool line = annotation.IsKindOf(RUNTIME_CLASS(CUAOLine));
   const int margin = line ? LineMargin(static_cast<CUAOLine&>(annotation)) : 0;
   const HandedBack mask(annotation.DrawToMask(margin, &page), LentBlock(annotation));
@@ -96,7 +193,6 @@ bool BurnAnnotation(Vemo& page, CUAO& annotation) {
   const CRect place = Normalised(annotation.rcPos);
   if (IsPicture(annotation)) return MergePicture(page, *mask.Image(), place);
   POINT at{Shifted(place.left, margin), Shifted(place.top, margin)};
-  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOSticker))) return page.CopyRect(mask.Image(), &at, nullptr, 0) != 0;
   return MergeGreyMask(page, *mask.Image(), at, InkOf(annotation));
 }
 

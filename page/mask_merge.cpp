@@ -29,16 +29,15 @@ std::optional<Pixels> PixelsOf(const Vemo& image) {
   return Pixels{reinterpret_cast<uint8_t*>(image.GetBI()), *layout};
 }
 
-uint8_t Channel(uint32_t page, uint32_t ink, uint32_t m, InkMode mode) {
+// The ink covers the page as far as the mask reaches.
+uint8_t Channel(uint32_t page, uint32_t ink, uint32_t m) {
   const uint32_t a = 255 - m;
-  if (mode == InkMode::kLay) return static_cast<uint8_t>((page * m + ink * a + 127) / 255);
-  return static_cast<uint8_t>((page * (65025 - a * (255 - ink)) + 32512) / 65025);
+  return static_cast<uint8_t>((page * m + ink * a + 127) / 255);
 }
 
 RGBQUAD Mix(RGBQUAD page, Ink ink, uint32_t m) {
-  return RGBQUAD{Channel(page.rgbBlue, GetBValue(ink.color), m, ink.mode),
-                 Channel(page.rgbGreen, GetGValue(ink.color), m, ink.mode),
-                 Channel(page.rgbRed, GetRValue(ink.color), m, ink.mode), page.rgbReserved};
+  return RGBQUAD{Channel(page.rgbBlue, GetBValue(ink.color), m), Channel(page.rgbGreen, GetGValue(ink.color), m),
+                 Channel(page.rgbRed, GetRValue(ink.color), m), page.rgbReserved};
 }
 
 uint32_t GreyLevel(RGBQUAD c) { return (77u * c.rgbRed + 150u * c.rgbGreen + 29u * c.rgbBlue + 128) >> 8; }
@@ -141,7 +140,7 @@ void MergeTrueColour(Pixels& page, const Pixels& mask, const Overlap& o, Ink ink
   ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
     uint8_t* p = row + x * step;
     // Most masks are drawn in black and white: laid in full, the ink replaces the pixel.
-    if (m == 0 && ink.mode == InkMode::kLay) {
+    if (m == 0) {
       std::memcpy(p, full.data(), full.size());
       return;
     }
@@ -246,6 +245,164 @@ bool MergePicture(Vemo& page, const Vemo& picture, const RECT& place) {
   }
   POINT at{static_cast<LONG>(left), static_cast<LONG>(top)};
   return page.CopyRect(&converted, &at, nullptr, 0) != 0;
+}
+
+namespace {
+
+int64_t Distance(RGBQUAD a, COLORREF b) {
+  const int dr = a.rgbRed - GetRValue(b), dg = a.rgbGreen - GetGValue(b), db = a.rgbBlue - GetBValue(b);
+  return int64_t{dr} * dr + int64_t{dg} * dg + int64_t{db} * db;
+}
+
+RGBQUAD Quad(COLORREF c) { return RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0}; }
+
+bool IsGreyTable(int type) { return type == 0 || type == 4 || type == 5; }
+
+// The entries of lowest and highest grey level.
+std::pair<uint32_t, uint32_t> DarkestAndLightest(const RGBQUAD* table, uint32_t count) {
+  uint32_t darkest = 0;
+  uint32_t lightest = 0;
+  for (uint32_t i = 1; i < count; ++i) {
+    if (GreyLevel(table[i]) < GreyLevel(table[darkest])) darkest = i;
+    if (GreyLevel(table[i]) > GreyLevel(table[lightest])) lightest = i;
+  }
+  return {darkest, lightest};
+}
+
+// The part of `place` on the page.
+std::optional<RECT> OnPage(const DibLayout& page, const RECT& place) {
+  const RECT r{std::max<LONG>(place.left, 0), std::max<LONG>(place.top, 0),
+               static_cast<LONG>(std::min<int64_t>(place.right, page.width)),
+               static_cast<LONG>(std::min<int64_t>(place.bottom, page.rows))};
+  if (r.left >= r.right || r.top >= r.bottom) return std::nullopt;
+  return r;
+}
+
+}  // namespace
+
+namespace {
+
+template <typename Copy>
+bool CopyRows(const Vemo& page, const RECT& area, Copy&& copy) {
+  auto pixels = PixelsOf(page);
+  if (!pixels || pixels->layout.bitCount < 24) return false;
+  const DibLayout& l = pixels->layout;
+  const size_t step = l.bitCount / 8u;
+  const auto width = static_cast<size_t>(area.right - area.left);
+  const size_t stride = (width * 3 + 3) & ~size_t{3};
+  const auto rows = static_cast<size_t>(area.bottom - area.top);
+  for (size_t y = 0; y < rows; ++y) {
+    uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(area.top + static_cast<LONG>(y)));
+    for (size_t x = 0; x < width; ++x)
+      copy(row + (static_cast<size_t>(area.left) + x) * step, (rows - 1 - y) * stride + 3 * x);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyPageToDrawing(const Vemo& page, const RECT& area, uint8_t* bits) {
+  return CopyRows(page, area, [bits](const uint8_t* p, size_t at) { std::memcpy(bits + at, p, 3); });
+}
+
+bool CopyDrawingToPage(Vemo& page, const RECT& area, const uint8_t* bits) {
+  return CopyRows(page, area, [bits](uint8_t* p, size_t at) { std::memcpy(p, bits + at, 3); });
+}
+
+bool MergeNoteDrawing(Vemo& page, const Drawing& drawing, POINT at, COLORREF fill, COLORREF text) {
+  auto pixels = PixelsOf(page);
+  if (!pixels) return false;
+  const DibLayout& l = pixels->layout;
+  const auto area = OnPage(l, RECT{at.x, at.y, static_cast<LONG>(int64_t{at.x} + drawing.size.cx),
+                                   static_cast<LONG>(int64_t{at.y} + drawing.size.cy)});
+  if (!area) return true;
+  if (l.bitCount <= 8 && l.colorCount == 0) return false;
+  const size_t stride = (static_cast<size_t>(drawing.size.cx) * 3 + 3) & ~size_t{3};
+  const RGBQUAD* table = l.bitCount <= 8 ? DibColors(pixels->bytes, l) : nullptr;
+  const NearestEntry nearest(table, l.colorCount, IsGreyTable(page.GetImageType()));
+  uint32_t fillEntry = 0;
+  uint32_t inkEntry = 0;
+  bool forced = false;
+  if (table != nullptr) {
+    fillEntry = nearest(Quad(fill));
+    inkEntry = nearest(Quad(text));
+    const auto [darkest, lightest] = DarkestAndLightest(table, l.colorCount);
+    const int apart = static_cast<int>(GreyLevel(table[fillEntry])) - static_cast<int>(GreyLevel(table[inkEntry]));
+    if (std::abs(apart) < 128) {
+      forced = true;
+      fillEntry = lightest;
+      inkEntry = darkest;
+    }
+  }
+  for (LONG y = area->top; y < area->bottom; ++y) {
+    const uint8_t* from = drawing.bits + stride * static_cast<size_t>(drawing.size.cy - 1 - (y - at.y));
+    uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
+    for (LONG x = area->left; x < area->right; ++x) {
+      const uint8_t* c = from + 3 * static_cast<size_t>(x - at.x);
+      if (table == nullptr) {
+        std::memcpy(row + static_cast<size_t>(x) * (l.bitCount / 8), c, 3);
+        continue;
+      }
+      const RGBQUAD colour{c[0], c[1], c[2], 0};
+      const int64_t toFill = Distance(colour, fill);
+      const bool isFill = toFill < Distance(colour, text) && toFill < Distance(colour, 0);
+      const uint32_t entry = isFill ? fillEntry : forced ? inkEntry : nearest(colour);
+      WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, entry);
+    }
+  }
+  return true;
+}
+
+bool MergeMark(Vemo& page, const RECT& place, COLORREF colour) {
+  auto pixels = PixelsOf(page);
+  if (!pixels) return false;
+  const DibLayout& l = pixels->layout;
+  const auto area = OnPage(l, place);
+  if (!area) return true;
+  if (l.bitCount <= 8 && l.colorCount == 0) return false;
+  const bool white = colour == 0x00FFFFFF;
+  auto tinted = [colour, white](RGBQUAD p) {
+    if (white) return RGBQUAD{255, 255, 255, 0};
+    return RGBQUAD{static_cast<uint8_t>(p.rgbBlue & GetBValue(colour)),
+                   static_cast<uint8_t>(p.rgbGreen & GetGValue(colour)),
+                   static_cast<uint8_t>(p.rgbRed & GetRValue(colour)), 0};
+  };
+  if (l.bitCount > 8) {
+    const size_t step = l.bitCount / 8u;
+    for (LONG y = area->top; y < area->bottom; ++y) {
+      uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
+      for (LONG x = area->left; x < area->right; ++x) {
+        uint8_t* p = row + static_cast<size_t>(x) * step;
+        const RGBQUAD t = tinted(RGBQUAD{p[0], p[1], p[2], 0});
+        p[0] = t.rgbBlue;
+        p[1] = t.rgbGreen;
+        p[2] = t.rgbRed;
+      }
+    }
+    return true;
+  }
+  const RGBQUAD* table = DibColors(pixels->bytes, l);
+  const uint32_t count = l.colorCount;
+  const NearestEntry nearest(table, count, IsGreyTable(page.GetImageType()));
+  // On two levels every tint but black is white, so only white marks are laid as tints there.
+  const bool readableTint =
+      white || (page.GetImageType() != 0 && GreyLevel(table[nearest(tinted(RGBQUAD{255, 255, 255, 0}))]) >= 128);
+  const uint32_t darkest = DarkestAndLightest(table, count).first;
+  std::vector<int16_t> memo(count, -1);
+  for (LONG y = area->top; y < area->bottom; ++y) {
+    uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
+    for (LONG x = area->left; x < area->right; ++x) {
+      if (readableTint) {
+        const uint32_t index = std::min(ReadIndex(row, static_cast<uint32_t>(x), l.bitCount), count - 1);
+        if (memo[index] < 0) memo[index] = static_cast<int16_t>(nearest(tinted(table[index])));
+        WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, static_cast<uint32_t>(memo[index]));
+        continue;
+      }
+      const bool outline = x == place.left || y == place.top || x == place.right - 1 || y == place.bottom - 1;
+      if (outline || (x % 4 == 2 && y % 4 == 2)) WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, darkest);
+    }
+  }
+  return true;
 }
 
 }  // namespace uao::page

@@ -19,17 +19,6 @@ using page::MakeError;
 
 constexpr double kMetresPerInch = 0.0254;
 
-void DrawAnnotation(CDC& dc, CUAO& annotation, Vemo& page) {
-  dc.SaveDC();
-  // Lines fill their heads with the caller's brush.
-  CBrush headBrush;
-  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOLine)) && headBrush.CreateSolidBrush(annotation.crColor)) {
-    dc.SelectObject(&headBrush);
-  }
-  annotation.Draw(&dc, &page);
-  dc.RestoreDC(-1);
-}
-
 Error RenderError(ErrorCode code, std::string problem) { return MakeError(code, "render", std::move(problem)); }
 
 Result<PageImage> Render(AnnotationSpan headFirst, const PageImage& pageImage, const RenderOptions& options) {
@@ -83,7 +72,7 @@ Result<PageImage> Render(AnnotationSpan headFirst, const PageImage& pageImage, c
   if (!StretchDibBlt(dc.m_hDC, 0, 0, width, height, page.GetHandle(), 0, 0, width, height, SRCCOPY)) {
     return RenderError(ErrorCode::kCannotDraw, "cannot draw the page image");
   }
-  for (auto it = headFirst.rbegin(); it != headFirst.rend(); ++it) DrawAnnotation(dc, **it, page);
+  for (auto it = headFirst.rbegin(); it != headFirst.rend(); ++it) page::DrawAsInView(dc, **it, page);
 
   // Both pictures are bottom-up 24-bit rows of the same stride.
   const size_t stride = (static_cast<size_t>(size.cx) * 3 + 3) & ~size_t{3};

@@ -2,7 +2,9 @@
 // on to get their pixels, released on every path.
 #pragma once
 
+#include "annotations/line.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/gdi_object.h"
 #include "platform/win/types.h"
 
 namespace uao {
@@ -33,3 +35,19 @@ class ViewDevice {
 };
 
 }  // namespace uao
+
+namespace uao::page {
+
+// Draws the annotation as a view does: a line finds a solid brush of its colour selected, so
+// its arrow heads are filled as they are outlined.
+inline void DrawAsInView(CDC& dc, CUAO& annotation, Vemo& image) {
+  dc.SaveDC();
+  CBrush headBrush;
+  if (annotation.IsKindOf(RUNTIME_CLASS(CUAOLine)) && headBrush.CreateSolidBrush(annotation.crColor)) {
+    dc.SelectObject(&headBrush);
+  }
+  annotation.Draw(&dc, &image);
+  dc.RestoreDC(-1);
+}
+
+}  // namespace uao::page

@@ -121,9 +121,8 @@ TEST(BurnPage, TintsThePageThroughAMarkAndSkipsWhatHasNoMask) {
   const BurnCount count = BurnPage(doc, page).Value();
   EXPECT_EQ(count.burned, 1);
   EXPECT_EQ(count.skipped, 1);
-  // The mark's level 0xA0 leaves a = 95 of yellow: white seen through it keeps red and green,
-  // and blue becomes (255 * (65025 - 95 * 255) + 32512) / 65025 = 160.
-  EXPECT_EQ(PixelAt(page, 10, 10), (std::array<int, 3>{160, 255, 255}));
+  // As the mark's Draw does it: white AND yellow (the mark's default colour) is yellow.
+  EXPECT_EQ(PixelAt(page, 10, 10), (std::array<int, 3>{0, 255, 255}));
   EXPECT_EQ(PixelAt(page, 30, 10), kWhite);
   EXPECT_EQ(page.BitCount(), 24);
 }

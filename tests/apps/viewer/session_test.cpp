@@ -243,10 +243,9 @@ TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPage)
   const uao::Result<uao::LoadedDocument> old = uao::OpenDocument((dir_ / "old.rir").string());
   ASSERT_TRUE(old);
   EXPECT_EQ(old->version, uao::FileVersion::k98);
-  // The mark burned through its uniform mask of level 0xA0 (a = 95) tints white by yellow:
-  // blue (255 * (65025 - 95 * 255) + 32512) / 65025 = 160; red and green stay 255.
+  // The mark burned as its Draw shows it: white AND yellow is yellow.
   uao::viewer::OpenedPage burned = uao::viewer::OpenPage((dir_ / "burned.png").string());
-  EXPECT_EQ(burned.raster.At(30, 30), 0x00FFFFA0U);
+  EXPECT_EQ(burned.raster.At(30, 30), 0x00FFFF00U);
   EXPECT_EQ(burned.raster.At(70, 80), 0x00FFFFFFU);
 
   // Reopened, its mark deleted and saved again: still version 98, now empty.

@@ -53,13 +53,13 @@ struct Expected {
 
 const std::vector<Expected>& Expectations() {
   static const std::vector<Expected> rows = {
-      {"TwoLevel", {1, 0, 1}, 0, 0, {0, 1, 0, 1}, 0, 1},
+      {"TwoLevel", {1, 0, 1}, 0, 1, {0, 1, 0, 1}, 0, 1},
       {"Colour4", {2, 0, 4}, 5, 2, {5, 7, 6, 1}, 6, 0},
-      {"Grey4", {14, 0, 6}, 5, 10, {5, 9, 2, 15}, 2, 0},
-      {"Grey8", {244, 0, 96}, 77, 170, {77, 149, 29, 255}, 29, 0},
+      {"Grey4", {13, 0, 5}, 5, 13, {5, 9, 2, 15}, 2, 0},
+      {"Grey8", {226, 0, 89}, 77, 226, {77, 149, 29, 255}, 29, 0},
       {"Colour8", {2, 0, 4}, 5, 2, {5, 7, 6, 1}, 6, 0},
-      {"Rgb24", {RGB(255, 255, 160), 0, RGB(100, 100, 63)}, kRed, kYellow, {kRed, kGreen, kBlue, kWhite}, kBlue, 0},
-      {"Rgb32", {RGB(255, 255, 160), 0, RGB(100, 100, 63)}, kRed, kYellow, {kRed, kGreen, kBlue, kWhite}, kBlue, 0},
+      {"Rgb24", {kYellow, 0, RGB(100, 100, 0)}, kRed, kYellow, {kRed, kGreen, kBlue, kWhite}, kBlue, 0},
+      {"Rgb32", {kYellow, 0, RGB(100, 100, 0)}, kRed, kYellow, {kRed, kGreen, kBlue, kWhite}, kBlue, 0},
   };
   return rows;
 }
@@ -84,13 +84,13 @@ TEST_P(RirBurnPageTypes, EveryKindMergesByTheRulesOfItsMask) {
   EXPECT_EQ(out.BitCount(), type.bitCount);
   EXPECT_EQ(out.DpmX(), kPageDpm);
   ASSERT_EQ(out.Table().size(), type.table.size());
-  // The mask is one pixel larger than the mark: rows 10 to 20, columns 10 to 60.
+  // The mark covers what its Draw covers: rows 10 to 19, columns 10 to 59.
   EXPECT_EQ(out.Value(20, 15), want.mark[0]);
   EXPECT_EQ(out.Value(40, 15), want.mark[1]);
   EXPECT_EQ(out.Value(55, 15), want.mark[2]);
-  EXPECT_EQ(out.Value(20, 20), want.mark[0]);
-  EXPECT_EQ(out.Value(20, 21), type.white);
-  EXPECT_EQ(out.Value(61, 15), type.grey);
+  EXPECT_EQ(out.Value(57, 18), want.mark[2]);
+  EXPECT_EQ(out.Value(20, 20), type.white);
+  EXPECT_EQ(out.Value(60, 15), type.grey);
   // The line covers x 10 to 49 of row 30 across all three bands.
   EXPECT_EQ(out.Value(20, 30), want.lineInk);
   EXPECT_EQ(out.Value(40, 30), want.lineInk);
@@ -127,10 +127,32 @@ Picture BurnOnRgb24(std::initializer_list<CUAO*> oldestFirst) {
 }
 
 TEST(RirBurn, AWhiteMarkWhitensAsItsDrawPaintsWhite) {
-  // Laid ink at coverage 95: black becomes (0 * 160 + 255 * 95 + 127) / 255 = 95.
   const Picture out = BurnOnRgb24({Mark(CRect(30, 10, 40, 20), kWhite)});
-  EXPECT_EQ(out.Value(35, 15), RGB(95, 95, 95));
-  EXPECT_EQ(out.Value(31, 15), kWhite);
+  EXPECT_EQ(out.Value(35, 15), kWhite);
+  EXPECT_EQ(out.Value(39, 19), kWhite);
+  EXPECT_EQ(out.Value(40, 15), 0u);
+}
+
+// On two levels a mark of any colour, black included, keeps the page's pixels and adds its
+// outline and a dot on every fourth pixel of every fourth row, so the text under it stays.
+TEST(RirBurn, AMarkOnATwoLevelPageIsItsOutlineAndADotGrid) {
+  for (COLORREF colour : {kYellow, COLORREF{0}, kBlue}) {
+    TempDir dir;
+    WritePicture(MakeBandedPage(PageTypes()[0]), codecs::ImageFormat::kBmp, dir / "page.bmp");
+    WriteAnnotationFile(dir / "in.rir", {Mark(CRect(9, 9, 31, 20), colour)});
+    ASSERT_EQ(RunRir({"burn", dir / "in.rir", "--page", dir / "page.bmp", "-o", dir / "out.bmp"}).exitCode, 0);
+    const Picture out = ReadPicture(dir / "out.bmp");
+    for (int y = 8; y <= 20; ++y) {
+      for (int x = 8; x <= 31; ++x) {
+        const bool inside = x >= 9 && x < 31 && y >= 9 && y < 20;
+        const bool outline = inside && (x == 9 || x == 30 || y == 9 || y == 19);
+        const bool dot = inside && x % 4 == 2 && y % 4 == 2;
+        EXPECT_EQ(out.Value(x, y), outline || dot ? 0u : 1u) << colour << " at " << x << ", " << y;
+      }
+    }
+    // The black band under the mark stays black.
+    EXPECT_EQ(out.Value(32, 12), 0u);
+  }
 }
 
 TEST(RirBurn, ALinesArrowHeadIsBurnedWhole) {
@@ -169,7 +191,7 @@ TEST(RirBurn, AHugeStampIsSampledOnlyWhereItMeetsThePage) {
 
 TEST(RirBurn, MasksBeyondThePageEdgesAreClipped) {
   const Picture out = BurnOnRgb24({Mark(CRect(-20, -20, 5, 5), kYellow), Line(CRect(40, 45, 90, 45), 3, kBlue, 3)});
-  EXPECT_EQ(out.Value(0, 0), RGB(255, 255, 160));
+  EXPECT_EQ(out.Value(0, 0), kYellow);
   EXPECT_EQ(out.Value(6, 6), kWhite);
   EXPECT_EQ(out.Value(63, 45), kBlue);
 }

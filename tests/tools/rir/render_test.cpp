@@ -7,9 +7,12 @@
 #include <set>
 
 #include "annotations/mark.h"
+#include "annotations/masked_stamp.h"
 #include "annotations/sticker.h"
+#include "annotations/stroke.h"
 #include "annotations/text.h"
 #include "annotations/text_stamp.h"
+#include "tests/tools/rir/annotation_makers.h"
 #include "tests/tools/rir/golden_picture.h"
 #include "tests/tools/rir/page_types.h"
 #include "tests/tools/rir/picture_files.h"
@@ -185,7 +188,7 @@ LOGFONTA Arial(int height) {
 }
 
 // Whatever the font, text is inked in its colour right of and below its rectangle's corner
-// and near it; burning lays exactly that colour.
+// and near it, in render and burn alike.
 TEST(RirTextKinds, InkStaysAtTheirPlaceInTheirColour) {
   TempDir dir;
   const Picture page = MakePage(300, 120, 24, {}, [](int, int) { return kWhite; });
@@ -218,45 +221,83 @@ TEST(RirTextKinds, InkStaysAtTheirPlaceInTheirColour) {
       EXPECT_GE(changes.box.top, c.near.top);
       EXPECT_LE(changes.box.right, c.near.right);
       EXPECT_LE(changes.box.bottom, c.near.bottom);
-      if (command == "burn") {
-        EXPECT_EQ(changes.colours, std::set<COLORREF>{c.ink});
-      }
+      // Glyph edges blend with the page; their cores are the ink itself.
+      EXPECT_EQ(changes.colours.count(c.ink), 1u);
     }
   }
 }
 
-// The burned note is its border, its fill and its text, each in its own colour, with the
-// text inside the border's inset.
-TEST(RirTextKinds, ABurnedNoteHoldsOnlyBorderFillAndTextColours) {
+// Every kind, one at a time, burned and rendered on the same 24-bit page at zoom 100: the two
+// pictures hold the same pixels, in each annotation's box and everywhere else. Notes and texts
+// are fitted to their text in both.
+TEST(RirRenderAndBurn, AgreeInsideEveryAnnotation) {
   TempDir dir;
-  const Picture page = MakePage(200, 100, 24, {}, [](int, int) { return kWhite; });
+  const Picture page =
+      MakePage(320, 200, 24, {}, [](int x, int y) { return y % 10 == 0 || x % 37 == 0 ? RGB(60, 60, 60) : kWhite; });
   WritePicture(page, codecs::ImageFormat::kPng, dir / "page.png");
-  LOGFONTA font = Arial(-16);
-  CString words = "Note\r\ntext";
-  auto* note = new CUAOSticker(words, font);
-  note->bAutoAdjust = 0;
+  LOGFONTA font = Arial(-14);
+  struct Kind {
+    std::string name;
+    CUAO* annotation;
+  };
+  auto* mark = new CUAOMark;
+  mark->rcPos = CRect(10, 10, 60, 30);
+  mark->crColor = RGB(120, 200, 255);
+  auto* black = new CUAOMark;
+  black->rcPos = CRect(70, 10, 90, 30);
+  black->crColor = 0;
+  auto* highlight = new CUAOTextHighlight;
+  highlight->rcPos = CRect(100, 10, 140, 30);
+  auto* bookmark = new CUAOBookMark;
+  bookmark->rcPos = CRect(150, 10, 170, 30);
+  CString noteText = "Fit me\r\nto my text";
+  auto* note = new CUAOSticker(noteText, font);
+  note->bAutoAdjust = 1;
   note->crColor = RGB(255, 240, 120);
-  note->crTextColor = RGB(120, 40, 0);
-  note->rcPos = CRect(10, 10, 110, 70);
-  WriteAnnotationFile(dir / "in.rir", {note});
-  ASSERT_EQ(RunRir({"burn", dir / "in.rir", "--page", dir / "page.png", "-o", dir / "out.png"}).exitCode, 0);
-  const Picture out = ReadPicture(dir / "out.png");
-  int text = 0;
-  for (int y = 10; y < 70; ++y)
-    for (int x = 10; x < 110; ++x) {
-      const bool border = x == 10 || y == 10 || x == 109 || y == 69;
-      const COLORREF c = out.Colour(x, y);
-      if (border) {
-        ASSERT_EQ(c, 0u) << x << ", " << y;
-      } else if (c != RGB(255, 240, 120)) {
-        ASSERT_EQ(c, RGB(120, 40, 0)) << x << ", " << y;
-        ASSERT_TRUE(x >= 13 && y >= 13 && x < 107 && y < 67) << x << ", " << y;
-        ++text;
+  note->rcPos = CRect(180, 10, 300, 120);
+  auto* text = new CUAOText(&font, RGB(0, 0, 200));
+  CString words = "Free\r\ntext";
+  text->SetText(words);
+  text->rcPos = CRect(10, 50, 10, 50);
+  CString stampText = "PAID";
+  auto* stamp = new CUAOTextStamp(&font, &stampText, RGB(200, 0, 0), 0x00008080);
+  stamp->FormatText(0);
+  stamp->rcPos = CRect(80, 50, 160, 80);
+  auto* line = Line(CRect(10, 130, 120, 150), 3, RGB(0, 120, 0), 1);
+  auto* stroke = new CUAOStroke;
+  stroke->rcPos = CRect(130, 130, 220, 160);
+  stroke->iPenWidth = 2;
+  stroke->crColor = RGB(20, 40, 140);
+  for (CPoint p : {CPoint(2, 2), CPoint(20, 17), CPoint(40, 2), CPoint(60, 17)}) stroke->arrPoint.Add(p);
+  auto* picture = Stamp(CRect(230, 130, 270, 160), {{RGB(220, 30, 30), RGB(30, 160, 60)}, {RGB(40, 60, 220), kWhite}});
+  auto* masked = new CUAOBmpStampWithMask;
+  masked->hImage = MakeStampPicture({{RGB(0, 0, 255), RGB(0, 0, 255)}, {RGB(0, 0, 255), RGB(0, 0, 255)}});
+  masked->hMask = MakeStampMask({{0, 255}, {255, 0}});
+  masked->rcPos = CRect(280, 130, 300, 150);
+  const std::vector<Kind> kinds = {{"mark", mark},         {"black mark", black},   {"highlight", highlight},
+                                   {"bookmark", bookmark}, {"note", note},          {"text", text},
+                                   {"text stamp", stamp},  {"line", line},          {"stroke", stroke},
+                                   {"stamp", picture},     {"masked stamp", masked}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string file = dir / "one.rir";
+    WriteAnnotationFile(file, {kind.annotation});
+    RunResult rendered = RunRir({"render", file, "--page", dir / "page.png", "-o", dir / "render.png"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    RunResult burned = RunRir({"burn", file, "--page", dir / "page.png", "-o", dir / "burn.png"});
+    ASSERT_EQ(burned.exitCode, 0) << burned.err;
+    const Picture a = ReadPicture(dir / "render.png");
+    const Picture b = ReadPicture(dir / "burn.png");
+    for (int y = 0; y < page.Height(); ++y) {
+      for (int x = 0; x < page.Width(); ++x) {
+        const COLORREF ra = a.Colour(x, y);
+        const COLORREF rb = b.Colour(x, y);
+        if (ra == rb) continue;
+        ADD_FAILURE() << "render " << std::hex << ra << " and burn " << rb << std::dec << " at " << x << ", " << y;
+        return;
       }
     }
-  EXPECT_GT(text, 20);
-  EXPECT_EQ(out.Colour(110, 40), kWhite);
-  EXPECT_EQ(out.Colour(50, 70), kWhite);
+  }
 }
 
 }  // namespace
