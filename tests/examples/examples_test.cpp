@@ -118,9 +118,9 @@ TEST(Examples, BurnBatchBurnsEveryFileOntoItsPage) {
             "b.rir: burned 1, skipped 0\n"
             "c.rir: no page beside it\n"
             "2 pages burned, 1 failed\n");
-  // White through the yellow mark's level 0xA0: blue (255 * (65025 - 95 * 255) + 32512) / 65025 = 160.
+  // The yellow mark burned as its Draw shows it: white AND yellow is yellow.
   const PageImage a = PageImage::Read(dir / "out/a.png").Value();
-  EXPECT_EQ(a.ColorAt(10, 10), RGB(255, 255, 160));
+  EXPECT_EQ(a.ColorAt(10, 10), RGB(255, 255, 0));
   EXPECT_EQ(a.ColorAt(40, 10), kWhite);
   // A two-level page turns black wherever the line's mask is darker than half.
   const PageImage b = PageImage::Read(dir / "out/b.bmp").Value();

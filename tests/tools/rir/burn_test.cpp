@@ -31,15 +31,16 @@ CUAOBmpStampWithMask* HalfMaskedStamp(CRect rc) {
 
 struct Expected {
   std::string type;
-  // The yellow mark (coverage 255 - 0xA0 = 95) over the white, black and grey bands:
-  // R, G stay, B = (P (65025 - 95 * 255) + 32512) / 65025: white (255, 255, 160), grey 100
-  // (100, 100, 63), grey 102 (102, 102, 64); grey tables take the grey level of that,
-  // (77 R + 150 G + 29 B + 128) / 256: 244, 96, 98.
+  // The yellow mark over the white, black and grey bands, as its Draw ANDs it: white becomes
+  // yellow, black stays, grey 100 becomes (100, 100, 0), grey 102 (102, 102, 0). Grey tables
+  // take the nearest grey level, (77 R + 150 G + 29 B + 128) / 256: 226 and 89 (16 greys: 221
+  // and 85, entries 13 and 5); colour tables the nearest entry by distance: (255, 255, 160) and
+  // (100, 100, 63). Two levels show no tint: the mark's outline and dots lie elsewhere.
   std::array<uint32_t, 3> mark;
   // The red line's ink, laid in full: red itself, or its grey level 77.
   uint32_t lineInk;
-  // The note's fill in the page's format: the nearest palette entry to yellow by distance
-  // (grey 170 in grey tables), black on a two-level page since yellow is not white.
+  // The note's fill in the page's format: the entry nearest to yellow, by distance in colour
+  // tables, by grey level 226 in grey tables (221 of 16 greys, entry 13), white on two levels.
   uint32_t noteFill;
   // The 2 x 2 picture red, green / blue, white stretched to 4 x 4: grey levels 77, 149, 29,
   // 255, nearest by level in 16 greys (85, 153, 34, 255), by distance in colour tables, and on
