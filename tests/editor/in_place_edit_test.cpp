@@ -192,8 +192,7 @@ TEST_P(InPlaceEditLimitTest, HoldsAtMostTheLimitOfCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, InPlaceEditLimitTest,
-                         ::testing::Values(LimitCase{"SingleByte", 1252, "a"},
-                                           LimitCase{"Japanese", 932, "\x82\xa0"},
+                         ::testing::Values(LimitCase{"SingleByte", 1252, "a"}, LimitCase{"Japanese", 932, "\x82\xa0"},
                                            LimitCase{"SimplifiedChinese", 936, "\xb0\xa1"},
                                            LimitCase{"Korean", 949, "\xb0\xa1"},
                                            LimitCase{"TraditionalChinese", 950, "\xa4\x40"}),
