@@ -124,6 +124,8 @@ class CUAO : public CObject {
   static void SetLogPixsY(int logPixsY);
   static int GetLogPixsY();
 
+  // Process-wide, as the interface has them: every document and every thread share them, so
+  // a host sets them before its threads start drawing.
   static int iResolution;
   static int iLogPixsY;
 

@@ -6,7 +6,9 @@
 #include "platform/afx/string.h"
 
 // Set by AdjustRect for a fixed-size note without area; the next fixed-size note drawn is
-// fitted to its text and clears it. One flag for the whole library.
+// fitted to its text and clears it. One flag for the whole library, as the interface has it:
+// every document and every thread share it, so fixed-size notes are sized and drawn on one
+// thread at a time.
 extern int bStickerFitPending;
 
 class CUAOSticker : public CUAO {
