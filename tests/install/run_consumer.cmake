@@ -85,3 +85,12 @@ file(MAKE_DIRECTORY ${WORK_DIR}/plain)
 run(${CXX_COMPILER} -std=c++20 ${extra} ${CONSUMER_DIR}/main.cpp ${flags} -o ${plain})
 check_program(${plain} "${expected}")
 check_headless(${plain})
+
+# The README's example, built the same way from the installed prefix, finds the library too.
+set(example ${WORK_DIR}/plain/render_page)
+run(${CXX_COMPILER} -std=c++20 ${extra} ${SOURCE_DIR}/examples/render_page.cpp ${flags} -o ${example})
+execute_process(COMMAND ${example} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err STREQUAL "usage: render_page PAGE ANNOTATIONS OUT.png [ZOOM]\n")
+  message(FATAL_ERROR "${example}: exit ${rc}, printed '${err}'")
+endif()
+check_headless(${example})
