@@ -65,7 +65,61 @@ class FileDialog : public CDialog {
   bool askVersion_;
 };
 
+constexpr int kDiscardId = 102;
+constexpr int kQuestionId = 103;
+
+constexpr user::DialogItem kSaveChangesItems[] = {
+    {WC_STATICA, "", SS_LEFT | WS_VISIBLE, 0, 7, 7, 227, 16, kQuestionId},
+    {WC_BUTTONA, "Save", BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 76, 28, 50, 14, IDOK},
+    {WC_BUTTONA, "Discard", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 130, 28, 50, 14, kDiscardId},
+    {WC_BUTTONA, "Cancel", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 184, 28, 50, 14, IDCANCEL},
+};
+
+class SaveChangesDialog : public CDialog {
+ public:
+  explicit SaveChangesDialog(std::string question) : question_(std::move(question)) {}
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetDlgItemText(kQuestionId, question_.c_str());
+    return TRUE;
+  }
+
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kDiscardId && HIWORD(wParam) == BN_CLICKED) {
+      EndDialog(IDNO);
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+
+ private:
+  std::string question_;
+};
+
+user::DialogTemplate Template(const char* caption, std::span<const user::DialogItem> items, short height) {
+  return user::DialogTemplate{user::kDialogTemplateSignature,
+                              DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                              0,
+                              0,
+                              0,
+                              241,
+                              height,
+                              caption,
+                              "MS Sans Serif",
+                              8,
+                              items};
+}
+
 }  // namespace
+
+int AskSaveChanges(CWnd* owner, const std::string& annotationPath) {
+  const user::DialogTemplate dialogTemplate = Template("Unsaved changes", kSaveChangesItems, 49);
+  SaveChangesDialog dialog("Save the changes to " + annotationPath + "?");
+  dialog.InitModalIndirect(&dialogTemplate, owner);
+  const INT_PTR answer = dialog.DoModal();
+  return answer == IDOK ? IDYES : answer == IDNO ? IDNO : IDCANCEL;
+}
 
 std::optional<FileChoice> ChooseFile(CWnd* owner, const char* caption, const std::string& path, bool askVersion,
                                      FileVersion version) {

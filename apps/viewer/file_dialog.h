@@ -20,4 +20,8 @@ struct FileChoice {
 std::optional<FileChoice> ChooseFile(CWnd* owner, const char* caption, const std::string& path, bool askVersion = false,
                                      FileVersion version = FileVersion::k2003);
 
+// What to do with unsaved changes before a page goes: IDYES saves, IDNO discards, IDCANCEL
+// keeps the page open.
+int AskSaveChanges(CWnd* owner, const std::string& annotationPath);
+
 }  // namespace uao::viewer

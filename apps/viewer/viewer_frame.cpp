@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "apps/viewer/annotation_file.h"
-#include "apps/viewer/export_burn.h"
 #include "apps/viewer/file_dialog.h"
+#include "apps/viewer/page_export.h"
 #include "apps/viewer/popup_menu.h"
 #include "apps/viewer/stamp_picture.h"
 #include "page/sidecar.h"
@@ -152,8 +152,7 @@ void ViewerFrame::OnClose() {
 
 bool ViewerFrame::ConfirmClose() {
   if (!session_->Modified()) return true;
-  const std::string text = "Save the changes to " + session_->annotationPath + "?";
-  const int answer = MessageBox(text.c_str(), "uao-viewer", MB_YESNOCANCEL | MB_ICONQUESTION);
+  const int answer = AskSaveChanges(this, session_->annotationPath);
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) return Save();
   return true;
@@ -352,10 +351,10 @@ void ViewerFrame::Export() {
   const std::filesystem::path page(session_->page.path);
   const std::string suggested = (page.parent_path() / (page.stem().string() + ".burned.png")).string();
   const std::optional<FileChoice> choice =
-      ChooseFile(this, "Export the page with the annotations burned in", suggested);
+      ChooseFile(this, "Export: burned into .png, .tif or .bmp, or as .pdf", suggested);
   if (!choice.has_value()) return;
   try {
-    ExportBurned(session_->doc, session_->page.path, choice->path);
+    ExportPage(session_->doc, session_->page, choice->path);
   } catch (const std::exception& e) {
     ShowError(e.what());
   }

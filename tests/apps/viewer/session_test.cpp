@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,7 +224,7 @@ TEST_F(ViewerSessionTest, ChangesPropertiesThroughTheLineAndColourDialogsWithUnd
   EXPECT_EQ(doc.rirLine.iPenWidth, 4);
 }
 
-TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPage) {
+TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPageAndAPdf) {
   ASSERT_EQ(Run("key M\n"
                 "down left page:20 20\n"
                 "up left page:60 70\n"
@@ -235,6 +236,9 @@ TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPage)
                 "key Return\n"
                 "key E ctrl\n"
                 "text burned.png\n"
+                "key Return\n"
+                "key E ctrl\n"
+                "text page.pdf\n"
                 "key Return\n",
                 "a.png"),
             0)
@@ -247,6 +251,11 @@ TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPage)
   uao::viewer::OpenedPage burned = uao::viewer::OpenPage((dir_ / "burned.png").string());
   EXPECT_EQ(burned.raster.At(30, 30), 0x00FFFF00U);
   EXPECT_EQ(burned.raster.At(70, 80), 0x00FFFFFFU);
+  // The PDF holds the page and the mark as an annotation of it.
+  std::ifstream pdfFile(dir_ / "page.pdf", std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(pdfFile)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(pdf.starts_with("%PDF-"));
+  EXPECT_NE(pdf.find("/Annots"), std::string::npos);
 
   // Reopened, its mark deleted and saved again: still version 98, now empty.
   ASSERT_EQ(Run("key A ctrl\nkey Delete\nsave\n", "a.png", "--annotations old.rir"), 0) << err;
@@ -308,12 +317,19 @@ TEST_F(ViewerSessionTest, PagesThroughAMultiPageTiffWithAnAnnotationFileForEachP
       Run("key M\n"
           "down left page:20 20\n"
           "up left page:60 70\n"
-          "save\n"
+          "# the next page asks about the changes: Save\n"
           "key PageDown\n"
+          "click 150 49\n"
           "key M\n"
           "down left page:100 100\n"
           "up left page:200 150\n"
-          "save\n",
+          "save\n"
+          "# back on the first page its mark is deleted, and the deletion discarded\n"
+          "key PageUp\n"
+          "key A ctrl\n"
+          "key Delete\n"
+          "key PageDown\n"
+          "click 230 49\n",
           "scan.tif");
   ASSERT_EQ(status, 0) << err;
   CUAODoc one;
