@@ -65,7 +65,7 @@ def test_find_survives_a_lost_worker_and_gives_rirs_matches_once(tree, cluster):
             killed.append(address)
             os.kill(pids[address], signal.SIGKILL)
 
-    results = list(batch.run_find(client, "needle", [tree], on_result=kill_one_worker))
+    results = list(batch.run_find(client, "needle", [tree], partition_size=500, on_result=kill_one_worker))
     assert killed
     found = sorted((path, matches) for path, matches, error in results if matches)
     assert [path for path, _ in found] == sorted({path for path, _ in found}), "every file once"
@@ -73,8 +73,7 @@ def test_find_survives_a_lost_worker_and_gives_rirs_matches_once(tree, cluster):
     errors = [(path, error) for path, _, error in results if error]
     assert errors == [(str(tree / "d000" / "f001.rir"), errors[0][1])]
     assert "byte" in errors[0][1]
-    searched = {path for path, _, _ in results}
-    assert str(tree / "readme.txt") not in searched
+    assert str(tree / "readme.txt") not in {path for path, _, _ in results}
 
 
 def test_the_command_prints_rirs_json_when_sorted(tree):

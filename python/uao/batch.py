@@ -6,8 +6,8 @@
     python3 -m uao.batch stats ROOT... [--json] [--scheduler ...]
 
 The tree is walked lazily in this process and streamed into partitions of --partition-size files
-(1,000 by default); each partition is one Dask task that calls the uao binding, and only a few
-partitions per worker thread are in flight at a time, so a tree of millions of files is never one
+(2,500 by default); each partition is one Dask task that calls the uao binding, and only a few
+partitions per worker thread are in flight at a time (four), so a tree of millions of files is never one
 list in memory. Results come back as partitions finish and are written as they arrive (find
 --sorted orders them at the end). A file that cannot be read is reported with its path and the
 error and the run goes on. Without --scheduler the work runs in this process on Dask's threads
@@ -72,7 +72,8 @@ def stream(client, function, parts, *args, in_flight=None, on_result=None):
 
     if in_flight is None:
         threads = sum(client.nthreads().values()) or 1
-        in_flight = 2 * threads + 2
+        # Enough queued on every worker that none waits for the round trip of the next task.
+        in_flight = 4 * threads + 4
     parts = iter(parts)
     running = as_completed()
     waiting = {}
@@ -108,10 +109,10 @@ def stream(client, function, parts, *args, in_flight=None, on_result=None):
 
 def find_partition(paths, text, ignore_case, code_page):
     """(path, matches as rir find --json gives them, error or "") for each file of the partition
-    that looks like an annotation file."""
+    that has matches or could not be read; files without either send nothing back."""
     results = _uao.search([(p, True) for p in paths], text, ignore_case, 1, code_page)
-    return [(path, json.loads(found), error) for path, (searched, found, error) in zip(paths, results)
-            if searched or error]
+    return [(path, json.loads(found), error) for path, (_, found, error) in zip(paths, results)
+            if error or found != "[]"]
 
 
 def page_pairs(paths):
@@ -243,8 +244,9 @@ def _print_match(path, match, out):
               f"{_shown(field['after'])}{'...' if field['moreAfter'] else ''}", file=out)
 
 
-def run_find(client, text, roots, ignore_case=False, code_page=0, partition_size=1000, on_result=None):
-    """Yields (path, matches, error) for the annotation files under the roots as they are searched."""
+def run_find(client, text, roots, ignore_case=False, code_page=0, partition_size=2500, on_result=None):
+    """Yields (path, matches, error) for the annotation files under the roots that have matches or
+    cannot be read, as their partitions finish."""
     parts = partitions(walk(roots), partition_size)
     for part, result in stream(client, find_partition, parts, text, ignore_case, code_page, on_result=on_result):
         if isinstance(result, Exception):
@@ -284,7 +286,7 @@ def find_command(client, options, out):
     return 2 if failed else 0 if found else 1
 
 
-def run_pages(client, task, root, out, *args, partition_size=1000, on_result=None):
+def run_pages(client, task, root, out, *args, partition_size=2500, on_result=None):
     """Yields (page, output, "done" | "skipped" | error) as the partitions of a page task finish."""
     parts = partitions(walk([root]), partition_size)
     for part, result in stream(client, task, parts, os.fspath(root), os.fspath(out), *args, on_result=on_result):
@@ -295,11 +297,11 @@ def run_pages(client, task, root, out, *args, partition_size=1000, on_result=Non
         yield from result
 
 
-def run_burn(client, root, out, force=False, partition_size=1000, on_result=None):
+def run_burn(client, root, out, force=False, partition_size=2500, on_result=None):
     return run_pages(client, burn_partition, root, out, force, partition_size=partition_size, on_result=on_result)
 
 
-def run_export(client, root, out, format="pdf", force=False, partition_size=1000, on_result=None):
+def run_export(client, root, out, format="pdf", force=False, partition_size=2500, on_result=None):
     return run_pages(client, export_partition, root, out, force, format, partition_size=partition_size,
                      on_result=on_result)
 
@@ -326,7 +328,7 @@ def export_command(client, options, out):
                                      options.partition_size), out, "exported")
 
 
-def run_stats(client, roots, code_page=0, partition_size=1000):
+def run_stats(client, roots, code_page=0, partition_size=2500):
     """The counts of stats_partition over the whole tree."""
     total = {"versions": collections.Counter(), "classes": collections.Counter(), "codePageValid": 0,
              "codePageInvalid": 0, "failed": []}
@@ -370,7 +372,7 @@ def parser():
     common.add_argument("--scheduler", metavar="ADDRESS", help="a Dask scheduler, tcp://HOST:8786 (default: "
                         "this process, on threads)")
     common.add_argument("--workers", type=int, default=None, help="threads without --scheduler (default: cores)")
-    common.add_argument("--partition-size", type=int, default=1000, help="files per task (default: 1000)")
+    common.add_argument("--partition-size", type=int, default=2500, help="files per task (default: 2500)")
     common.add_argument("--codepage", type=int, default=0, help="code page of the texts (default: UAO_CODEPAGE, "
                         "else 1252)")
     top = argparse.ArgumentParser(prog="python3 -m uao.batch", description=__doc__.split("\n\n")[0])
