@@ -76,12 +76,15 @@ def test_find_survives_a_lost_worker_and_gives_rirs_matches_once(tree, cluster):
     assert str(tree / "readme.txt") not in {path for path, _, _ in results}
 
 
-def test_the_command_prints_rirs_json_when_sorted(tree):
+def test_the_command_prints_rirs_json_when_sorted_locally_and_on_the_cluster(tree, cluster):
+    local, _ = cluster
     small = tree / "d001"
-    out = io.StringIO()
-    status = batch.main(["find", "needle", str(small), "--sorted", "--json", "--workers", "2"], out=out)
-    assert status == 0
-    assert json.loads(out.getvalue()) == json.loads(rir("find", "--json", "needle", small))
+    expected = json.loads(rir("find", "--json", "needle", small))
+    for where in (["--workers", "2"], ["--scheduler", local.scheduler_address]):
+        out = io.StringIO()
+        status = batch.main(["find", "needle", str(small), "--sorted", "--json", *where], out=out)
+        assert status == 0
+        assert json.loads(out.getvalue()) == expected
 
 
 def test_stats_count_every_file_and_report_the_corrupt_one(tree, cluster):
