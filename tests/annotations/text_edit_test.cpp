@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,6 @@
 #include "platform/afx/file.h"
 #include "tests/annotations/page_dc.h"
 #include "tests/editor/page_view.h"
-
-void PrintTo(const CRect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 namespace {
 

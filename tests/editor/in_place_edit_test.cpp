@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/user/beep.h"
 #include "tests/editor/page_view.h"
-
-// Rectangles print as their corners.
-void PrintTo(const CRect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+void PrintTo(const CRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
 namespace uao::editor::testing {
 
 BEGIN_MESSAGE_MAP(CPageView, CWnd)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/afx/dc.h"
@@ -13,6 +14,9 @@
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/win/code_page.h"
+
+// Rectangles print as their corners in failures.
+void PrintTo(const CRect& r, std::ostream* os);
 
 namespace uao::editor::testing {
 
