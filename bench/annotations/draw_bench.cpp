@@ -2,6 +2,7 @@
 // drawing the same shapes (and pixman composing the masked stamp).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "annotations/bmp_stamp.h"
@@ -76,6 +77,27 @@ void CairoMask(benchmark::State& state, Kind kind) {
   cairo_surface_destroy(surface);
 }
 
+// The floor of a mask in our format: a new image of the mask's size and format set to white,
+// which every mask of a box pays before any ink (cairo's blank A8 surface is the zero of fresh
+// pages).
+void BlankMask(benchmark::State& state, Kind kind) {
+  auto page = MakePage(24);
+  Placed placed = Place(kind, kX, kY);
+  std::unique_ptr<Vemo> drawn(placed.annotation->DrawToMask(MarginOf(placed.shape), page.get()));
+  if (!drawn) {
+    state.SkipWithError("no mask");
+    return;
+  }
+  const LONG width = drawn->GetImageWidth(), height = drawn->GetImageHeight();
+  for (auto _ : state) {
+    Vemo blank;
+    if (!blank.CreateImage(drawn->GetBI(), width, height, 11, 15, 0, 0) || !blank.Clear(0x00FFFFFF)) {
+      state.SkipWithError("no blank mask");
+    }
+    benchmark::DoNotOptimize(blank.GetBI());
+  }
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
   for (Kind kind : kKinds) {
     const std::string name = KindName(kind);
@@ -83,6 +105,9 @@ void CairoMask(benchmark::State& state, Kind kind) {
     benchmark::RegisterBenchmark(("BM_CairoDraw/" + name).c_str(), CairoDraw, kind);
     benchmark::RegisterBenchmark(("BM_DrawToMask/" + name).c_str(), DrawToMask, kind);
     benchmark::RegisterBenchmark(("BM_CairoMask/" + name).c_str(), CairoMask, kind);
+  }
+  for (Kind kind : {Kind::kMark, Kind::kSticker, Kind::kLine, Kind::kStroke}) {
+    benchmark::RegisterBenchmark(("BM_BlankMask/" + std::string(KindName(kind))).c_str(), BlankMask, kind);
   }
   return true;
 }();
