@@ -75,6 +75,8 @@ enum Command : UINT {
   kCodePage1252,
   kCodePage932,
   kToolBase = 200,
+  // A page of the recent list is kRecentBase plus its place in it.
+  kRecentBase = 300,
 };
 
 }  // namespace uao::viewer

@@ -8,6 +8,7 @@
 #include "apps/viewer/annotation_file.h"
 #include "apps/viewer/options.h"
 #include "apps/viewer/page_file.h"
+#include "apps/viewer/recent_files.h"
 #include "apps/viewer/script.h"
 #include "apps/viewer/script_player.h"
 #include "apps/viewer/viewer_frame.h"
@@ -106,6 +107,7 @@ int Run(const uao::viewer::Options& options) {
       session->SizeFontsForPage();
     }
     session->MarkSaved();
+    uao::viewer::RememberFile(page);
     sessions.push_back(std::move(session));
   }
 

@@ -6,6 +6,7 @@
 #include "apps/viewer/file_dialog.h"
 #include "apps/viewer/page_export.h"
 #include "apps/viewer/popup_menu.h"
+#include "apps/viewer/recent_files.h"
 #include "apps/viewer/stamp_picture.h"
 #include "page/sidecar.h"
 #include "platform/afx/dc.h"
@@ -283,6 +284,7 @@ void ViewerFrame::OpenPageFile(const std::string& path, size_t number) {
     return;
   }
   next->MarkSaved();
+  RememberFile(path);
   Replace(std::move(next));
 }
 
@@ -452,6 +454,11 @@ void ViewerFrame::ViewMenu(CPoint point) {
   entries.push_back({kPaste, "Paste"});
   entries.push_back({kUndo, "Undo"});
   entries.push_back({kRedo, "Redo"});
+  const std::vector<std::string> recent = RecentFiles();
+  for (size_t i = 0; i < recent.size(); ++i) {
+    entries.push_back(
+        {static_cast<UINT>(kRecentBase + i), "Open " + std::filesystem::path(recent[i]).filename().string()});
+  }
   entries.push_back({kCodePage1252, "Texts in code page 1252"});
   entries.push_back({kCodePage932, "Texts in code page 932"});
   view_->ClientToScreen(&point);
@@ -486,6 +493,11 @@ void ViewerFrame::Zoom(UINT command) {
 }
 
 void ViewerFrame::Run(UINT command) {
+  if (command >= kRecentBase && command < kRecentBase + kRecentFiles) {
+    const std::vector<std::string> recent = RecentFiles();
+    if (command - kRecentBase < recent.size()) OpenPageFile(recent[command - kRecentBase], 1);
+    return;
+  }
   if (command >= kToolBase && command < kToolBase + kTools.size()) {
     view_->SetTool(kTools[command - kToolBase].tool);
     view_->SetFocus();

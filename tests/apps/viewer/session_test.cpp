@@ -67,7 +67,9 @@ class ViewerSessionTest : public testing::Test {
   // Runs the viewer on the pages with the script; its exit status, and what it printed in `err`.
   int Run(const std::string& script, const std::string& pages, const std::string& extra = "") {
     std::ofstream(dir_ / "script.txt") << script;
-    const std::string command = "cd '" + dir_.string() + "' && '" VIEWER_BINARY "' " + pages +
+    // The recent pages are kept in the test's folder, not the user's.
+    const std::string command = "cd '" + dir_.string() + "' && XDG_CONFIG_HOME='" + (dir_ / "config").string() +
+                                "' '" VIEWER_BINARY "' " + pages +
                                 " --script script.txt --geometry 500x400 --zoom 100 " + extra + " 2> err.txt";
     const int status = std::system(command.c_str());
     std::ifstream in(dir_ / "err.txt");
@@ -340,6 +342,24 @@ TEST_F(ViewerSessionTest, PagesThroughAMultiPageTiffWithAnAnnotationFileForEachP
   const std::vector<CUAO*> onSecond = Saved(two, "scan.p2.rir");
   ASSERT_EQ(onSecond.size(), 1U);
   EXPECT_EQ(CRect(onSecond[0]->rcPos), CRect(100, 100, 200, 150));
+}
+
+TEST_F(ViewerSessionTest, OpensARecentPageFromTheContextMenu) {
+  ASSERT_EQ(Run("quit\n", "a.png"), 0) << err;
+  // The menu without a selection, the active window while it is open: Paste, Undo, Redo, then
+  // the recent pages newest first (b.png, a.png), each entry 20 pixels high from y = 1.
+  ASSERT_EQ(Run("down right 200 150\n"
+                "up right 200 150\n"
+                "click 30 91\n"
+                "key M\n"
+                "down left page:20 20\n"
+                "up left page:60 70\n"
+                "save\n",
+                "b.png"),
+            0)
+      << err;
+  EXPECT_TRUE(fs::exists(dir_ / "a.rir"));
+  EXPECT_FALSE(fs::exists(dir_ / "b.rir"));
 }
 
 TEST_F(ViewerSessionTest, AMalformedLineOrAnUndeliverableEventFailsNamingTheLine) {
