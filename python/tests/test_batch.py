@@ -134,3 +134,33 @@ def test_export_writes_the_pdfs_of_rir_export(tmp_path, pages, cluster):
         expected = tmp_path / "expected.pdf"
         rir("export", os.path.splitext(page)[0] + ".rir", "--page", page, "-o", expected)
         assert open(target, "rb").read() == expected.read_bytes()
+
+
+def test_the_interpreter_runs_other_threads_while_a_search_runs(tree):
+    """While one thread is inside a long search (all 20,000 files, one worker), another thread
+    gets to run Python code: the search does not hold the interpreter lock."""
+    import threading
+    import time
+
+    items = [(p, True) for p in batch.walk([tree])]
+    entered = threading.Event()
+    spans = {}
+
+    def search():
+        entered.set()
+        spans["start"] = time.perf_counter()
+        uao._uao.search(items, "needle", False, 1, 0)
+        spans["end"] = time.perf_counter()
+
+    def other():
+        entered.wait()
+        while "start" not in spans:
+            pass
+        spans["other"] = time.perf_counter()
+
+    threads = [threading.Thread(target=search), threading.Thread(target=other)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert spans["start"] <= spans["other"] <= spans["end"]
