@@ -63,8 +63,14 @@ Result<PageImage> Render(AnnotationSpan headFirst, const PageImage& pageImage, c
   CDC& dc = device.dc;
   const LONG width = page.GetImageWidth();
   const LONG height = page.GetImageHeight();
-  // Shrinking keeps the thin dark strokes of text pages; colour pages are sampled.
-  if (page.GetImageType() >= 24) dc.SetStretchBltMode(COLORONCOLOR);
+  // Shrinking averages each block of page pixels, so thin rules and gridlines stay visible as
+  // grey; the brush origin is set after HALFTONE, as that mode asks.
+  if (view->cx < width || view->cy < height) {
+    dc.SetStretchBltMode(HALFTONE);
+    dc.SetBrushOrg(0, 0);
+  } else {
+    dc.SetStretchBltMode(COLORONCOLOR);
+  }
   dc.SetMapMode(MM_ANISOTROPIC);
   dc.SetWindowExt(width, height);
   dc.SetViewportExt(view->cx, view->cy);

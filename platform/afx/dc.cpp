@@ -122,6 +122,16 @@ COLORREF CDC::SetTextColor(COLORREF color) {
 int CDC::SetStretchBltMode(int mode) {
   UAO_SET_BOTH([&](HDC h) { return ::SetStretchBltMode(h, mode); });
 }
+CPoint CDC::SetBrushOrg(int x, int y) {
+  POINT old{0, 0};
+  ::SetBrushOrgEx(m_hDC, x, y, &old);
+  return CPoint(old);
+}
+CPoint CDC::GetBrushOrg() const {
+  POINT origin{0, 0};
+  ::GetBrushOrgEx(m_hDC, &origin);
+  return CPoint(origin);
+}
 int CDC::SetPolyFillMode(int mode) {
   UAO_SET_BOTH([&](HDC h) { return ::SetPolyFillMode(h, mode); });
 }

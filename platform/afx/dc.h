@@ -77,6 +77,9 @@ class CDC : public CObject {
   virtual COLORREF SetTextColor(COLORREF color);
   COLORREF GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
   int SetStretchBltMode(int mode);
+  // The previous origin of pattern brushes.
+  CPoint SetBrushOrg(int x, int y);
+  CPoint GetBrushOrg() const;
   int SetPolyFillMode(int mode);
 
   // Mapping.

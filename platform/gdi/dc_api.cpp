@@ -307,6 +307,21 @@ int SetStretchBltMode(HDC hdc, int mode) {
   return SetAttribute(hdc, &uao::gdi::DcState::stretchMode, mode, BLACKONWHITE, HALFTONE);
 }
 int GetStretchBltMode(HDC hdc) { return GetAttribute(hdc, &uao::gdi::DcState::stretchMode); }
+
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr) return FALSE;
+  if (old != nullptr) *old = dc->State().brushOrg;
+  dc->State().brushOrg = POINT{x & 7, y & 7};
+  return TRUE;
+}
+
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT out) {
+  DeviceContext* dc = DeviceContext::FromHandle(hdc);
+  if (dc == nullptr || out == nullptr) return FALSE;
+  *out = dc->State().brushOrg;
+  return TRUE;
+}
 int SetPolyFillMode(HDC hdc, int mode) {
   return SetAttribute(hdc, &uao::gdi::DcState::polyFillMode, mode, ALTERNATE, WINDING);
 }

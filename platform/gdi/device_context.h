@@ -34,6 +34,8 @@ struct DcState {
   int bkMode = OPAQUE;
   int rop2 = R2_COPYPEN;
   int stretchMode = BLACKONWHITE;
+  // Where pattern and hatch brushes start, in device pixels, reduced modulo their 8 x 8 size.
+  POINT brushOrg{0, 0};
   int polyFillMode = ALTERNATE;
   UINT textAlign = 0;
   int textCharExtra = 0;

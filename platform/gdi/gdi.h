@@ -41,8 +41,14 @@ COLORREF SetBkColor(HDC hdc, COLORREF color);
 COLORREF GetBkColor(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
+// HALFTONE averages the colours of the source block of each destination pixel when shrinking
+// (and samples as COLORONCOLOR when stretching). As documented, a program that sets HALFTONE
+// sets the brush origin after it (SetBrushOrgEx); HALFTONE itself leaves the origin alone.
 int SetStretchBltMode(HDC hdc, int mode);
 int GetStretchBltMode(HDC hdc);
+// The origin of pattern and hatch brushes in device pixels, reduced modulo the brush size (8).
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old);
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT out);
 int SetPolyFillMode(HDC hdc, int mode);
 int GetPolyFillMode(HDC hdc);
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color);

@@ -30,7 +30,33 @@ bool HatchBit(int hatch, int x, int y) {
 
 }  // namespace
 
+namespace {
+
+// Pattern pixel (x, y) of the device lies at (x - origin, y - origin) of the brush.
+BrushPattern Aligned(const BrushPattern& pattern, POINT origin) {
+  if (pattern.solid || (origin.x == 0 && origin.y == 0)) return pattern;
+  BrushPattern out = pattern;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int from = (((y - origin.y) & 7) << 3) | ((x - origin.x) & 7);
+      out.pixels[(y << 3) | x] = pattern.pixels[from];
+      out.opaque[(y << 3) | x] = pattern.opaque[from];
+    }
+  }
+  return out;
+}
+
+BrushPattern Unaligned(const DeviceContext& dc, const BrushObject* brush);
+
+}  // namespace
+
 BrushPattern ResolveBrush(const DeviceContext& dc, const BrushObject* brush) {
+  return Aligned(Unaligned(dc, brush), dc.State().brushOrg);
+}
+
+namespace {
+
+BrushPattern Unaligned(const DeviceContext& dc, const BrushObject* brush) {
   BrushPattern out;
   if (brush == nullptr || brush->style == BS_NULL) return out;
   out.null = false;
@@ -62,6 +88,8 @@ BrushPattern ResolveBrush(const DeviceContext& dc, const BrushObject* brush) {
       return out;
   }
 }
+
+}  // namespace
 
 SpanPainter::SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2)
     : surface_(dc.Target()),

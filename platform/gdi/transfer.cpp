@@ -332,11 +332,29 @@ void DirectStretch(DeviceContext& dst, const Setup& st, const AxisMap& xm, const
   }
 }
 
+// HALFTONE: the destination pixel of the source block [xa, xb) x [ya, yb), each channel the
+// block's mean rounded to nearest.
+uint32_t AverageBlock(const Surface& src, const Surface& d, int xa, int xb, int ya, int yb) {
+  uint64_t r = 0, g = 0, b = 0;
+  for (int y = ya; y < yb; ++y) {
+    for (int x = xa; x < xb; ++x) {
+      const COLORREF c = src.PixelToColor(src.GetPixel(x, y));
+      r += GetRValue(c);
+      g += GetGValue(c);
+      b += GetBValue(c);
+    }
+  }
+  const uint64_t count = static_cast<uint64_t>(xb - xa) * static_cast<uint64_t>(yb - ya);
+  auto mean = [count](uint64_t sum) { return static_cast<BYTE>((sum + count / 2) / count); };
+  return d.ColorToPixel(RGB(mean(r), mean(g), mean(b)));
+}
+
 // Any pair of formats and any code: pixel values read, converted, combined and written back.
 void GeneralRows(DeviceContext& dst, const Setup& st, const AxisMap& xm, const AxisMap& ym, bool one_to_one) {
   const Surface& src = st.src;
   Surface& d = st.d;
   const uint32_t mask = d.PixelMask();
+  const bool averaging = st.mode == HALFTONE && (st.shrinkX || st.shrinkY) && !one_to_one;
   // Within one surface, rows are taken in the order that reads each source row before it is overwritten.
   const bool upward = &src == &d && st.t.dy > st.t.sy;
   std::vector<uint32_t> srow, drow;
@@ -357,6 +375,10 @@ void GeneralRows(DeviceContext& dst, const Setup& st, const AxisMap& xm, const A
         for (int i = 0; i < n; ++i) {
           const int64_t xi = x0 - st.t.dx + i;
           const int xa = st.shrinkX ? xm.Lo(xi) : xm.First(xi), xb = st.shrinkX ? xm.Hi(xi) : xm.First(xi) + 1;
+          if (averaging) {
+            srow[i] = AverageBlock(src, d, xa, xb, ya, yb);
+            continue;
+          }
           uint32_t v = src.GetPixel(xa, ya);
           for (int sy = ya; sy < yb; ++sy)
             for (int sx = xa; sx < xb; ++sx) {
@@ -366,7 +388,7 @@ void GeneralRows(DeviceContext& dst, const Setup& st, const AxisMap& xm, const A
           srow[i] = v;
         }
       }
-      if (!st.convert.Identity())
+      if (!st.convert.Identity() && !averaging)
         for (uint32_t& v : srow) v = st.convert(v);
       if (st.code != 0xCC) d.ReadSpan(y, x0, n, drow.data());
       RowOp(st.code, drow.data(), srow.data(), st.pattern, x0, y, n, mask);
@@ -434,13 +456,15 @@ void Blit(DeviceContext& dst, const Surface& src, Transfer t, unsigned code, con
     pattern.solid = true;
   }
   const int mode = dst.State().stretchMode;
-  const bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
+  const bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK || mode == HALFTONE;
   const Setup st{d, src, t, code, convert, pattern, mode, t.sw > t.dw && combine, t.sh > t.dh && combine};
+  // Averaging works on colours, pixel by pixel.
+  const bool averaging = mode == HALFTONE && (st.shrinkX || st.shrinkY);
   const bool one_to_one = t.sw == t.dw && t.sh == t.dh && !flip_x && !flip_y;
   // Byte-wise work needs one format on both sides; within one surface only a copy (a memmove)
   // may overlap itself.
   const bool same_format = convert.Identity() && src.Bpp() == d.Bpp() && d.Bpp() >= 8;
-  const bool direct = same_format && ByteWise(code) && (code == 0xCC || &src != &d);
+  const bool direct = same_format && ByteWise(code) && (code == 0xCC || &src != &d) && !averaging;
   if (one_to_one && direct) return DirectRows(dst, st);
   // Only the destination pixels inside the clip box are mapped, however large the transfer.
   RECT box{0, 0, 0, 0};

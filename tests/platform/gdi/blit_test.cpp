@@ -172,6 +172,55 @@ TEST(Stretch, EnlargeShrinkAndMirror) {
 
 // A stretch two billion pixels wide maps only the pixels the target can show: the source's
 // first pixel reaches up to x = 0, its second takes over at x = 1.
+// Each destination pixel is the mean of its source block, channel by channel, rounded to
+// nearest: a one-pixel black rule across white shrunk to a quarter is 3 white to 1 black,
+// (3 * 255 + 0 + 2) / 4 = 191.
+TEST(Stretch, HalftoneAveragesTheSourceBlock) {
+  MemoryDC src(8, 8, 24);
+  MemoryDC dst(2, 2, 24);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(src.hdc, x, y, x == 1 ? kBlack : kWhite);
+  // The lower-right block holds one red, one green and one blue pixel among thirteen white.
+  SetPixel(src.hdc, 4, 4, RGB(255, 0, 0));
+  SetPixel(src.hdc, 5, 4, RGB(0, 255, 0));
+  SetPixel(src.hdc, 6, 4, RGB(0, 0, 255));
+  ASSERT_EQ(SetStretchBltMode(dst.hdc, HALFTONE), BLACKONWHITE);
+  POINT old{-1, -1};
+  ASSERT_TRUE(SetBrushOrgEx(dst.hdc, 0, 0, &old));
+  ASSERT_TRUE(StretchBlt(dst.hdc, 0, 0, 2, 2, src.hdc, 0, 0, 8, 8, SRCCOPY));
+  EXPECT_EQ(GetPixel(dst.hdc, 0, 0), RGB(191, 191, 191));
+  EXPECT_EQ(GetPixel(dst.hdc, 0, 1), RGB(191, 191, 191));
+  EXPECT_EQ(GetPixel(dst.hdc, 1, 0), kWhite);
+  // Each channel is 255 in 14 of the 16 pixels: (14 * 255 + 8) / 16 = 223.
+  EXPECT_EQ(GetPixel(dst.hdc, 1, 1), RGB(223, 223, 223));
+  // The same shrink without averaging keeps only sampled pixels: the rule is gone.
+  SetStretchBltMode(dst.hdc, COLORONCOLOR);
+  ASSERT_TRUE(StretchBlt(dst.hdc, 0, 0, 2, 2, src.hdc, 0, 0, 8, 8, SRCCOPY));
+  EXPECT_EQ(GetPixel(dst.hdc, 0, 0), kWhite);
+}
+
+// Pattern brushes start at the brush origin, taken modulo their size of 8.
+TEST(Brush, OriginShiftsPatternsAndIsReducedModuloEight) {
+  MemoryDC dc(16, 1, 24);
+  HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, kBlack);
+  HGDIOBJ before = SelectObject(dc.hdc, hatch);
+  PatBlt(dc.hdc, 0, 0, 16, 1, WHITENESS);
+  SetBkMode(dc.hdc, TRANSPARENT);
+  PatBlt(dc.hdc, 0, 0, 16, 1, PATCOPY);
+  const std::string unshifted = dc.Row(0, 16);
+  POINT old{-1, -1};
+  ASSERT_TRUE(SetBrushOrgEx(dc.hdc, 11, 0, &old));
+  EXPECT_EQ(old.x, 0);
+  POINT now{};
+  ASSERT_TRUE(GetBrushOrgEx(dc.hdc, &now));
+  EXPECT_EQ(now.x, 3);
+  PatBlt(dc.hdc, 0, 0, 16, 1, WHITENESS);
+  PatBlt(dc.hdc, 0, 0, 16, 1, PATCOPY);
+  EXPECT_EQ(dc.Row(0, 16), unshifted.substr(13) + unshifted.substr(0, 13));
+  SelectObject(dc.hdc, before);
+  DeleteObject(hatch);
+}
+
 TEST(Stretch, HugeDestinationMapsOnlyWhatCanBeSeen) {
   MemoryDC src(2, 1, 32), dst(4, 1, 32);
   src.SetRow(0, {0, 1});

@@ -87,6 +87,30 @@ TEST(RirRender, AMarkFiltersThePageThroughItsColourAtEveryZoom) {
   EXPECT_EQ(z200.Colour(119, 40), RGB(100, 100, 100));
 }
 
+// Below 100 % the page is averaged block by block: a one-pixel rule at 25 % is one black pixel
+// of each four, a block of 4 x 4 along it holds 4 black of 16, (12 * 255 + 8) / 16 = 191.
+TEST(RirRender, AOnePixelRuleStaysVisibleAtAQuarter) {
+  TempDir dir;
+  const Picture page = MakePage(400, 100, 1, {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}},
+                                [](int x, int y) { return x == 201 || y == 50 ? 0u : 1u; });
+  WritePicture(page, codecs::ImageFormat::kPng, dir / "page.png");
+  WriteAnnotationFile(dir / "in.rir", {});
+  for (const std::string& bits : {std::string("1"), std::string("24")}) {
+    SCOPED_TRACE(bits);
+    if (bits == "24") {
+      const Picture colour = MakePage(400, 100, 24, {}, [](int x, int y) { return x == 201 || y == 50 ? 0u : kWhite; });
+      WritePicture(colour, codecs::ImageFormat::kPng, dir / "page.png");
+    }
+    RunResult r = RunRir({"render", dir / "in.rir", "--page", dir / "page.png", "--zoom", "25", "-o", dir / "q.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture out = ReadPicture(dir / "q.png");
+    ASSERT_EQ(out.Width(), 100);
+    EXPECT_EQ(out.Colour(50, 5), RGB(191, 191, 191));
+    EXPECT_EQ(out.Colour(10, 12), RGB(191, 191, 191));
+    EXPECT_EQ(out.Colour(10, 5), kWhite);
+  }
+}
+
 class RirRenderPageTypes : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(RirRenderPageTypes, ShowThePagePixelForPixelAtZoom100) {
