@@ -8,6 +8,7 @@
 #include "platform/win/code_page.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
+#include "tools/rir/file_kind.h"
 #include "tools/rir/standard_streams.h"
 
 namespace uao::rir {
@@ -47,7 +48,14 @@ TextCodec UseCodePage(UINT codePage) {
   return TextCodec(codePage);
 }
 
-AnnotationFile LoadAnnotationFile(const std::string& path) { return ReadAnnotationFile(ReadInput(path), path); }
+AnnotationFile LoadAnnotationFile(const std::string& path) {
+  const std::vector<BYTE> bytes = ReadInput(path);
+  try {
+    return ReadAnnotationFile(bytes, path);
+  } catch (const Error& e) {
+    throw Error(ExplainedReadError(bytes, path, e.what()));
+  }
+}
 
 std::vector<CUAO*> HeadFirst(const AnnotationFile& file) {
   std::vector<CUAO*> annotations;

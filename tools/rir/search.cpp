@@ -15,6 +15,7 @@
 #include "tools/rir/fields.h"
 #include "tools/rir/file_format.h"
 #include "tools/rir/file_io.h"
+#include "tools/rir/file_kind.h"
 #include "tools/rir/progress.h"
 #include "tools/rir/standard_streams.h"
 #include "tools/rir/utf8_hint.h"
@@ -66,15 +67,15 @@ class Searcher : public ListVisitor {
   SearchResult Search(const SearchItem& item) {
     SearchResult result;
     matches_.clear();
+    std::optional<std::vector<BYTE>> bytes;
     try {
-      std::optional<std::vector<BYTE>> bytes = item.onlyIfAnnotationFile
-                                                   ? ReadFileIf(item.path, kSniffBytes, LooksLikeAnnotationFile)
-                                                   : std::optional<std::vector<BYTE>>(ReadInput(item.path));
+      bytes = item.onlyIfAnnotationFile ? ReadFileIf(item.path, kSniffBytes, LooksLikeAnnotationFile)
+                                        : std::optional<std::vector<BYTE>>(ReadInput(item.path));
       if (!bytes) return result;
       result.searched = true;
       ScanListBlock(*bytes, item.path, *this);
     } catch (const Error& e) {
-      result.error = e.what();
+      result.error = bytes ? ExplainedReadError(*bytes, item.path, e.what()) : e.what();
     } catch (const CException& e) {
       result.error = item.path + ": " + e.what();
     } catch (const std::exception& e) {

@@ -101,6 +101,35 @@ TEST(RirErrors, UnreadableFiles) {
   EXPECT_EQ(directory.err, "rir: " + dir.Path().string() + ": is a directory\n");
 }
 
+// A file that is plainly something else is named so before the reader's detail.
+TEST(RirErrors, AFileOfAnotherKindIsSaidToBeNoAnnotationFile) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string kind;
+  };
+  const std::vector<Case> cases = {
+      {"page.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "it looks like a PNG picture"},
+      {"scan.tif", std::string("II*\0\x08\0\0\0", 8), "it looks like a TIFF picture"},
+      {"dump.json", "  {\"annotations\": []}\n", "it looks like JSON"},
+      {"notes.txt",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e an alle\n",
+       "it looks like text"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / c.name, std::string_view(c.bytes));
+    for (const char* command : {"info", "find"}) {
+      RunResult r =
+          command == std::string("info") ? RunRir({"info", dir / c.name}) : RunRir({"find", "x", dir / c.name});
+      EXPECT_EQ(r.exitCode, 2) << c.name;
+      const std::string start = "rir: " + (dir / c.name) + ": not an annotation file (" + c.kind + "): byte ";
+      EXPECT_EQ(r.err.substr(0, start.size()), start) << command << ": " << r.err;
+    }
+  }
+}
+
 TEST(RirErrors, EveryCutOfTheListBlockFailsCleanly) {
   TempDir dir;
   Bytes whole = Version98Sample().bytes;

@@ -99,7 +99,11 @@ TEST_F(RirFind, NothingFoundExitsWithOne) {
 TEST_F(RirFind, AFileNamedIsSearchedWhateverItsFirstBytes) {
   RunResult r = RunRir({"find", "PNG", "docs/page.png"}, dir.Path());
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err.rfind("rir: docs/page.png: byte 2: expected the class tag of annotation 0, got ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("rir: docs/page.png: not an annotation file (it looks like a PNG picture): byte 2: expected "
+                        "the class tag of annotation 0, got ",
+                        0),
+            0u)
+      << r.err;
 }
 
 TEST_F(RirFind, ADamagedFileIsAnErrorAndTheOthersAreStillSearched) {
