@@ -62,7 +62,13 @@ bool ScriptPlayer::Poll(MSG& msg) {
 bool ScriptPlayer::Wait() {
   if (!finished_ && due_.has_value()) {
     driver_.Present();
-    std::this_thread::sleep_until(*due_);
+    // The display's events go on being read while the script waits, so that other programs
+    // asking for this one's clipboard get their answer.
+    while (std::chrono::steady_clock::now() < *due_) {
+      SDL_PumpEvents();
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+          std::chrono::milliseconds(5), *due_ - std::chrono::steady_clock::now()));
+    }
     return true;
   }
   if (!finished_) return true;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "apps/viewer/annotation_file.h"
+#include "apps/viewer/desktop_clipboard.h"
 #include "apps/viewer/file_dialog.h"
 #include "apps/viewer/page_export.h"
 #include "apps/viewer/popup_menu.h"
@@ -248,17 +249,25 @@ void ViewerFrame::Copy() {
     return;
   }
   EmptyClipboard();
+  PutOnDesktop(block);
   // The clipboard owns the block from here on.
   SetClipboardData(kAnnotationFormat, block);
   CloseClipboard();
 }
 
 void ViewerFrame::Paste() {
-  if (OpenClipboard(m_hWnd) == FALSE) return;
-  HANDLE block = GetClipboardData(kAnnotationFormat);
   int added = 0;
-  if (block != nullptr) added = session_->doc.AddRir(block);
-  CloseClipboard();
+  // The desktop's clipboard says what was copied last, in this process or another one.
+  if (const std::optional<HGLOBAL> desktop = TakeFromDesktop(); desktop.has_value()) {
+    if (*desktop == nullptr) return;
+    added = session_->doc.AddRir(*desktop);
+    session_->doc.FreeMem(*desktop);
+  } else {
+    if (OpenClipboard(m_hWnd) == FALSE) return;
+    HANDLE block = GetClipboardData(kAnnotationFormat);
+    if (block != nullptr) added = session_->doc.AddRir(block);
+    CloseClipboard();
+  }
   if (added <= 0) return;
   session_->Added(static_cast<size_t>(added), "paste");
   view_->Select(static_cast<CUAO*>(session_->doc.lstRir.GetHead()));
