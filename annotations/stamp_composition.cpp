@@ -27,6 +27,9 @@ class LentBlock {
   LentBlock(const LentBlock&) = delete;
   LentBlock& operator=(const LentBlock&) = delete;
 
+  // The image over the lent block, to be read only, or null when the block is not a picture.
+  const Vemo* Lent() const { return lent_ ? &holder_ : nullptr; }
+
   // An independent copy of the block's picture, or null.
   std::unique_ptr<Vemo> Copy() {
     if (!lent_) return nullptr;
@@ -94,13 +97,18 @@ std::unique_ptr<Vemo> ComposeStamp(HGLOBAL picture, HGLOBAL mask, Vemo* page, co
   LentBlock pictureHolder(picture);
   LentBlock maskHolder(mask);
   std::unique_ptr<Vemo> composed = pictureHolder.Copy();
-  std::unique_ptr<Vemo> grey = maskHolder.Copy();
-  if (!composed || !grey) return nullptr;
-  if (grey->GetImageType() != kGreyType && !grey->ConvertTo256Gray(nullptr, 0, 100)) return nullptr;
-
-  if (!BringToSize(grey, size->width, size->height) || !BringToSize(composed, size->width, size->height)) {
-    return nullptr;
+  if (!composed || !BringToSize(composed, size->width, size->height)) return nullptr;
+  // A grey mask of the stamp's size is only read, so it is used where it lies.
+  const Vemo* lent = maskHolder.Lent();
+  if (lent != nullptr && lent->GetImageType() == kGreyType && lent->GetImageWidth() == size->width &&
+      lent->GetImageHeight() == size->height &&
+      uao::image::CombineOverTwoLevelPage(*composed, *lent, *page, stamp, kThreshold)) {
+    return composed;
   }
+  std::unique_ptr<Vemo> grey = maskHolder.Copy();
+  if (!grey) return nullptr;
+  if (grey->GetImageType() != kGreyType && !grey->ConvertTo256Gray(nullptr, 0, 100)) return nullptr;
+  if (!BringToSize(grey, size->width, size->height)) return nullptr;
   if (uao::image::CombineOverTwoLevelPage(*composed, *grey, *page, stamp, kThreshold)) return composed;
   std::unique_ptr<Vemo> background = PageUnderStamp(*page, stamp);
   if (!background) return nullptr;
