@@ -1,5 +1,6 @@
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -149,9 +150,11 @@ class Reader {
     if (subtype == Subtype::kInk) {
       size_t total = 0;
       for (pugi::xml_node gesture : node.child("inklist").children("gesture")) {
-        const std::vector<double> v = Numbers(gesture.text().get());
-        total += v.size() / 2;
+        // Each point holds one comma: counting them bounds the work before any number is read.
+        const std::string_view text = gesture.text().get();
+        total += static_cast<size_t>(std::count(text.begin(), text.end(), ','));
         if (total > kMaxInkPoints) Fail("its ink list holds more than " + std::to_string(kMaxInkPoints) + " points");
+        const std::vector<double> v = Numbers(text.data());
         std::vector<PointPx> path;
         for (size_t i = 0; i + 1 < v.size(); i += 2) path.push_back(Point(v[i], v[i + 1]));
         entry.ink.push_back(std::move(path));
