@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "tools/rir/error.h"
 
@@ -15,6 +20,76 @@ namespace uao::rir {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
+
+std::atomic<uint64_t> g_maxInputSize{kDefaultMaxInputSize};
+
+// The one temporary file being written, removed by the handler of a terminating signal.
+char g_temporary[PATH_MAX + 1];
+volatile sig_atomic_t g_temporaryLive = 0;
+
+extern "C" void RemoveTemporaryAndDie(int signal) {
+  if (g_temporaryLive != 0) ::unlink(g_temporary);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// While a temporary file exists, an interrupt, termination or hang-up removes it before the
+// process ends; a write beyond the file size limit fails with EFBIG instead of killing the
+// process, so that the usual cleanup runs.
+class TemporaryGuard {
+ public:
+  explicit TemporaryGuard(const std::string& path) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (path.size() > PATH_MAX) return;
+    std::memcpy(g_temporary, path.c_str(), path.size() + 1);
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndDie;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
+    g_temporaryLive = 1;
+  }
+  ~TemporaryGuard() {
+    g_temporaryLive = 0;
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  TemporaryGuard(const TemporaryGuard&) = delete;
+  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction previous_[std::size(kSignals)]{};
+};
+
+[[noreturn]] void FailTooLarge(const std::string& path) {
+  Fail(path,
+       "is larger than the input limit of " + std::to_string(g_maxInputSize.load()) + " bytes (rir --max-input-size)");
+}
+
+// Where a write to `path` lands: through symbolic links to the file they name (which may not
+// exist yet), so that the link stays and its target is replaced.
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+  std::filesystem::path at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) return at;
+    const std::filesystem::path link = std::filesystem::read_symlink(at, error);
+    if (error) return at;
+    at = link.is_absolute() ? link : at.parent_path() / link;
+  }
+  Fail(path.string(), "has too many levels of symbolic links");
+}
+
+void WriteAll(int fd, std::span<const BYTE> bytes, const std::function<void(const std::string&)>& fail) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot write");
+    }
+    done += static_cast<size_t>(wrote);
+  }
+}
 
 class Descriptor {
  public:
@@ -67,11 +142,16 @@ void ReadInto(int fd, const std::string& path, std::vector<BYTE>& bytes, size_t 
 
 std::optional<std::vector<BYTE>> ReadFileIf(const std::string& path, size_t prefixBytes,
                                             const std::function<bool(std::span<const BYTE>)>& accept) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opening a pipe without a writer would wait for one; a regular file ignores the flag.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.Get() < 0) Fail(path, "cannot open: " + Reason(errno));
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) Fail(path, "cannot read: " + Reason(errno));
   if (S_ISDIR(info.st_mode)) Fail(path, "is a directory");
+  // A device or a pipe named as a file may never end or never answer; standard input is the
+  // way to give a stream ("-").
+  if (!S_ISREG(info.st_mode)) Fail(path, "is not a regular file (give a stream as - on standard input)");
+  if (static_cast<uint64_t>(info.st_size) > g_maxInputSize) FailTooLarge(path);
   std::vector<BYTE> bytes;
   // A small file is read at once and then judged; of a large one only the first bytes are read
   // before it is judged.
@@ -92,31 +172,49 @@ std::optional<std::vector<BYTE>> ReadFileIf(const std::string& path, size_t pref
 
 std::vector<BYTE> ReadWholeFile(const std::string& path) { return *ReadFileIf(path, 0, nullptr); }
 
+void SetMaxInputSize(uint64_t bytes) { g_maxInputSize = bytes; }
+
+uint64_t MaxInputSize() { return g_maxInputSize; }
+
+void FailIfTooLarge(const std::string& path, uint64_t size) {
+  if (size > g_maxInputSize) FailTooLarge(path);
+}
+
 void WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes) {
-  std::filesystem::path target(path);
+  if (path.empty()) throw Error("the output path is empty");
+  const std::filesystem::path target = FinalTarget(path);
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  // A terminal, /dev/null or a pipe is written as it is: it cannot be replaced by a file.
+  if (exists && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))) {
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.Get() < 0) Fail(path, "cannot open: " + Reason(errno));
+    WriteAll(fd.Get(), bytes, [&](const std::string& problem) { Fail(path, problem + ": " + Reason(errno)); });
+    if (fd.Close() != 0) Fail(path, "cannot write: " + Reason(errno));
+    return;
+  }
+  const bool replaced = exists && S_ISREG(existing.st_mode);
+  if (exists && !replaced && !S_ISDIR(existing.st_mode)) Fail(path, "is not a regular file");
   std::filesystem::path directory = target.parent_path();
   if (directory.empty()) directory = ".";
   std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
   Descriptor fd(::mkstemp(temporary.data()));
   if (fd.Get() < 0) Fail(path, "cannot create a temporary file in " + directory.string() + ": " + Reason(errno));
+  TemporaryGuard guard(temporary);
   auto fail = [&](const std::string& problem) {
     int error = errno;
     ::unlink(temporary.c_str());
     Fail(path, problem + ": " + Reason(error));
   };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t wrote = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      fail("cannot write");
-    }
-    done += static_cast<size_t>(wrote);
+  WriteAll(fd.Get(), bytes, fail);
+  // A file that is replaced keeps its permissions and, where this user may give it, its group.
+  if (::fchmod(fd.Get(), replaced ? (existing.st_mode & 07777) : NewFileMode()) != 0) fail("cannot set permissions");
+  if (replaced && existing.st_gid != ::getegid()) {
+    static_cast<void>(::fchown(fd.Get(), static_cast<uid_t>(-1), existing.st_gid));
   }
-  if (::fchmod(fd.Get(), NewFileMode()) != 0) fail("cannot set permissions");
   if (::fsync(fd.Get()) != 0) fail("cannot write");
   if (fd.Close() != 0) fail("cannot write");
-  if (::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace");
+  if (::rename(temporary.c_str(), target.c_str()) != 0) fail("cannot replace");
 }
 
 }  // namespace uao::rir

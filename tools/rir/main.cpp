@@ -8,6 +8,7 @@
 #include "platform/afx/exceptions.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
+#include "tools/rir/file_io.h"
 #include "tools/rir/suggest.h"
 
 namespace {
@@ -47,6 +48,9 @@ int Main(int argc, char** argv) {
   CLI::App app("Inspect, search, build, convert, render and burn annotation files.", "rir");
   app.require_subcommand(1);
   app.set_version_flag("--version", uao::rir::VersionText(), "Show rir's version");
+  uint64_t maxInputSize = uao::rir::kDefaultMaxInputSize;
+  app.add_option("--max-input-size", maxInputSize, "Largest input file read, in bytes (before the command)")
+      ->capture_default_str();
   app.footer(
       "Run 'rir help COMMAND' or 'rir COMMAND --help' for a command's options. Errors go to stderr with exit "
       "status 2.\n");
@@ -78,6 +82,7 @@ int Main(int argc, char** argv) {
     std::cerr << "\nRun 'rir " << (named != nullptr ? named->get_name() + " " : "") << "--help' for usage.\n";
     return kExitError;
   }
+  uao::rir::SetMaxInputSize(maxInputSize);
   for (const Command& command : commands) {
     if (!command.app->parsed()) continue;
     try {

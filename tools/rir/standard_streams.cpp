@@ -37,6 +37,7 @@ std::vector<BYTE> ReadInput(const std::string& path) {
     if (got < 0) Fail("standard input", std::string("cannot read: ") + std::strerror(errno));
     if (got == 0) break;
     bytes.insert(bytes.end(), buffer, buffer + got);
+    FailIfTooLarge("standard input", bytes.size());
   }
   return bytes;
 }

@@ -1,0 +1,127 @@
+// What rir reads as input files and how it replaces output files.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/tools/rir/rir_runner.h"
+#include "tests/tools/rir/sample_files.h"
+
+namespace uao::rir::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+size_t EntryCount(const fs::path& dir) { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
+
+// Devices and pipes named as annotation files are refused at once: /dev/zero would be read
+// until memory ran out, a pipe without a writer would wait for ever. Standard input stays "-".
+TEST(RirInputs, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  const std::string fifo = dir / "pipe.rir";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    RunResult r = RunRir({"info", path});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "rir: " + path + ": is not a regular file (give a stream as - on standard input)\n");
+  }
+}
+
+TEST(RirInputs, FilesBeyondTheSizeLimitAreRefused) {
+  TempDir dir;
+  const Sample sample = Version98Sample();
+  WriteFile(dir / "in.rir", sample.bytes);
+  const std::string size = std::to_string(sample.bytes.size());
+  RunResult over = RunRir({"--max-input-size", std::to_string(sample.bytes.size() - 1), "info", dir / "in.rir"});
+  EXPECT_EQ(over.exitCode, 2);
+  EXPECT_EQ(over.err, "rir: " + (dir / "in.rir") + ": is larger than the input limit of " +
+                          std::to_string(sample.bytes.size() - 1) + " bytes (rir --max-input-size)\n");
+  RunResult piped = RunRir({"--max-input-size", "3", "info", "-"}, {}, {}, {}, dir / "in.rir");
+  EXPECT_EQ(piped.exitCode, 2);
+  EXPECT_EQ(piped.err, "rir: standard input: is larger than the input limit of 3 bytes (rir --max-input-size)\n");
+  EXPECT_EQ(RunRir({"--max-input-size", size, "info", dir / "in.rir"}).exitCode, 0);
+}
+
+// An output named through a symbolic link replaces the link's target beside it and keeps the
+// link; a replaced file keeps its permissions; a new file gets 0666 less the umask; a device
+// is written, never replaced.
+TEST(RirOutputs, LinksModesAndDevicesAreRespected) {
+  TempDir dir;
+  WriteFile(dir / "in.json", "{}");
+  WriteFile(dir / "target.rir", "previous");
+  ASSERT_EQ(::chmod((dir / "target.rir").c_str(), 0600), 0);
+  fs::create_symlink("target.rir", dir / "link.rir");
+  fs::create_symlink("missing.rir", dir / "dangling.rir");
+
+  for (const char* out : {"link.rir", "dangling.rir"}) {
+    RunResult r = RunRir({"build", dir / "in.json", "-o", dir / out});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / out)) << out;
+  }
+  const std::string built = ReadText(dir / "target.rir");
+  EXPECT_NE(built, "previous");
+  EXPECT_EQ(ReadText(dir / "missing.rir"), built);
+  EXPECT_EQ(ModeOf(dir / "target.rir"), 0600u);
+  EXPECT_EQ(ModeOf(dir / "missing.rir"), NewFileMode());
+  // Nothing else was left in the directory: in.json, the two links and their two targets.
+  EXPECT_EQ(EntryCount(dir.Path()), 5u);
+
+  RunResult null = RunRir({"build", dir / "in.json", "-o", "/dev/null"});
+  EXPECT_EQ(null.exitCode, 0) << null.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  RunResult empty = RunRir({"build", dir / "in.json", "-o", ""});
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_EQ(empty.err, "rir: the output path is empty\n");
+}
+
+// Beyond the file size limit a write fails with a message and leaves no temporary file, where
+// the limit's signal would end rir at once.
+TEST(RirOutputs, TheFileSizeLimitIsAnError) {
+  TempDir dir;
+  WriteFile(dir / "in.json", "{}");
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const std::string out = dir / "out.rir", in = dir / "in.json";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(err[1], STDERR_FILENO);
+    const rlimit limit{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<const char*> argv = {RIR_BINARY, "build", in.c_str(), "-o", out.c_str(), nullptr};
+    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(got));
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(message, "rir: " + out + ": cannot write: File too large\n");
+  EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+}  // namespace
+}  // namespace uao::rir::testing
