@@ -24,8 +24,28 @@ struct Options {
   UINT codePage = 0;
 };
 
-// Files named are searched as they are; directories are walked (without following links to
-// directories), in name order so that the output does not depend on the file system.
+// The regular files under a directory, at any depth (without following links to
+// directories). A subdirectory that cannot be listed is named in `errors` and the walk goes
+// on with the rest.
+void Walk(const std::filesystem::path& directory, std::vector<std::string>& found, std::vector<std::string>& errors) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<fs::path> subdirectories;
+  for (fs::directory_iterator it(directory, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+    std::error_code kind;
+    const fs::file_status status = it->symlink_status(kind);
+    if (fs::is_directory(status)) {
+      subdirectories.push_back(it->path());
+    } else if (it->is_regular_file(kind)) {
+      found.push_back(it->path().string());
+    }
+  }
+  if (error) errors.push_back(directory.string() + ": cannot list the directory: " + error.message());
+  for (const fs::path& sub : subdirectories) Walk(sub, found, errors);
+}
+
+// Files named are searched as they are; directories are walked in name order so that the
+// output does not depend on the file system.
 std::vector<SearchItem> CollectItems(const std::vector<std::string>& paths, std::vector<std::string>& errors) {
   namespace fs = std::filesystem;
   std::vector<SearchItem> items;
@@ -36,11 +56,7 @@ std::vector<SearchItem> CollectItems(const std::vector<std::string>& paths, std:
       continue;
     }
     std::vector<std::string> found;
-    fs::recursive_directory_iterator it(path, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-      if (it->is_regular_file(error)) found.push_back(it->path().string());
-    }
-    if (error) errors.push_back(path + ": cannot list the directory: " + error.message());
+    Walk(path, found, errors);
     std::sort(found.begin(), found.end());
     for (std::string& file : found) items.push_back({std::move(file), true});
   }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "annotations/base.h"
@@ -76,8 +78,14 @@ class Searcher : public ListVisitor {
       ScanListBlock(*bytes, item.path, *this);
     } catch (const Error& e) {
       result.error = bytes ? ExplainedReadError(*bytes, item.path, e.what()) : e.what();
+    } catch (const CMemoryException&) {
+      result.error = item.path + ": out of memory while searching it";
+    } catch (const std::bad_alloc&) {
+      result.error = item.path + ": out of memory while searching it";
     } catch (const CException& e) {
       result.error = item.path + ": " + e.what();
+    } catch (const std::system_error& e) {
+      result.error = item.path + ": cannot search it: " + e.code().message();
     } catch (const std::exception& e) {
       result.error = item.path + ": " + e.what();
     }
@@ -134,7 +142,12 @@ std::vector<SearchResult> SearchFiles(const std::vector<SearchItem>& items, cons
   size_t workers = std::clamp<size_t>(jobs, 1, std::max<size_t>(items.size(), 1));
   std::vector<std::thread> threads;
   threads.reserve(workers);
-  for (size_t i = 0; i < workers; ++i) threads.emplace_back(work);
+  // Without the threads asked for the search goes on with those that started, or here.
+  try {
+    for (size_t i = 0; i < workers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
+  if (threads.empty()) work();
   {
     ProgressBar progress(items.size());
     while (progress.Shown() && done < items.size()) {

@@ -113,7 +113,8 @@ TEST(RirOutputs, TheFileSizeLimitIsAnError) {
   ::close(err[1]);
   std::string message;
   char buffer[256];
-  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(got));
+  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<size_t>(got));
   ::close(err[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);

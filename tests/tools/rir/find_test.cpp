@@ -1,5 +1,13 @@
 // find across files and directories, and what it shows of each match.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "tests/tools/rir/rir_runner.h"
 #include "tests/tools/rir/sample_files.h"
@@ -29,6 +37,45 @@ Bytes FileWith(const std::vector<std::string>& texts) {
     list = Cat({list, tagBytes, record});
   }
   return Cat({list, Bytes(tail, sample.end())});
+}
+
+// Runs rir in `directory` as a user whom permissions stop (nobody, when the tests run as root),
+// allowed at most `processes` processes and threads when that is not 0.
+RunResult RunUnprivileged(const std::vector<std::string>& args, const std::filesystem::path& directory,
+                          rlim_t processes) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {-1, "", "pipe failed"};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(126);
+    }
+    if (processes != 0) {
+      const rlimit limit{processes, processes};
+      ::setrlimit(RLIMIT_NPROC, &limit);
+    }
+    std::vector<const char*> argv = {RIR_BINARY};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  auto drain = [](int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return text;
+  };
+  std::string printed = drain(out[0]);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), printed, drain(err[0])};
 }
 
 class RirFind : public ::testing::Test {
@@ -223,6 +270,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--all-fields", "sign"},
                   "CUAOBmpStamp (1, 2, 30, 40) strName: [sign]ature"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A subdirectory that cannot be listed is named, the walk goes on with the others, and the
+// exit status tells of the failure at the end.
+TEST_F(RirFind, AnUnreadableSubdirectoryIsNamedAndSkipped) {
+  std::filesystem::create_directories(dir.Path() / "docs/locked");
+  WriteFile(dir / "docs/locked/e.rir", FileWith({"N:hello there"}));
+  for (const char* open : {".", "docs", "docs/sub"}) ::chmod((dir.Path() / open).c_str(), 0755);
+  ::chmod(dir.Path().c_str(), 0755);
+  ::chmod((dir.Path() / "docs/locked").c_str(), 0);
+  RunResult r = RunUnprivileged({"find", "-i", "hello", "docs"}, dir.Path(), 0);
+  ::chmod((dir.Path() / "docs/locked").c_str(), 0755);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out,
+            "docs/a.rir: [1] CUAOSticker (0, 0, 0, 0) strText: [Hello] World\n"
+            "docs/sub/b.dat: [1] CUAOText (0, 0, 0, 0) strText: say [hello]\n"
+            "docs/sub/b.dat: [2] CUAOSticker (0, 0, 0, 0) strText: [HELLO] again\n");
+  EXPECT_EQ(r.err, "rir: docs/locked: cannot list the directory: Permission denied\n");
+}
+
+// Where no thread can be started the search runs on the one it has.
+TEST_F(RirFind, WithoutThreadsTheSearchRunsOnItsOwn) {
+  ::chmod(dir.Path().c_str(), 0755);
+  for (const char* open : {"docs", "docs/sub"}) ::chmod((dir.Path() / open).c_str(), 0755);
+  RunResult r = RunUnprivileged({"find", "-i", "-j", "8", "hello", "docs"}, dir.Path(), 1);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "docs/a.rir: [1] CUAOSticker (0, 0, 0, 0) strText: [Hello] World\n"
+            "docs/sub/b.dat: [1] CUAOText (0, 0, 0, 0) strText: say [hello]\n"
+            "docs/sub/b.dat: [2] CUAOSticker (0, 0, 0, 0) strText: [HELLO] again\n");
+}
 
 }  // namespace
 }  // namespace uao::rir::testing
