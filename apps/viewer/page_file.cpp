@@ -28,11 +28,7 @@ OpenedPage OpenPage(const std::string& path, size_t number) {
   return page;
 }
 
-PageRaster RasterOf(Vemo& image) {
-  const int width = image.GetImageWidth();
-  const int height = image.GetImageHeight();
-  // The device context converts every format, colour tables included, into the 32-bit
-  // section, whose rows are then the raster's.
+BITMAPINFO RasterInfo(LONG width, LONG height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -40,6 +36,15 @@ PageRaster RasterOf(Vemo& image) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+PageRaster RasterOf(Vemo& image) {
+  const int width = image.GetImageWidth();
+  const int height = image.GetImageHeight();
+  // The device context converts every format, colour tables included, into the 32-bit
+  // section, whose rows are then the raster's.
+  BITMAPINFO info = RasterInfo(width, height);
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

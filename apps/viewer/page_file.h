@@ -25,6 +25,9 @@ struct OpenedPage {
 // the file and what is wrong.
 OpenedPage OpenPage(const std::string& path, size_t number = 1);
 
+// The description of pixels as a raster holds them: 32 bits, top row first.
+BITMAPINFO RasterInfo(LONG width, LONG height);
+
 // The page's pixels as 32-bit 0x00RRGGBB, top row first, whatever its format.
 PageRaster RasterOf(Vemo& image);
 

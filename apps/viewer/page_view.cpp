@@ -176,13 +176,7 @@ void PageView::PaintPage(CDC& dc, const RECT& update) {
   const POINT scroll = mapping_.Scroll();
   const RECT view{update.left + scroll.x, update.top + scroll.y, update.right + scroll.x, update.bottom + scroll.y};
   session_.page.raster.Fill(view, pixels.data(), static_cast<size_t>(width));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = RasterInfo(width, height);
   SetDIBitsToDevice(dc.m_hDC, update.left, update.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                     static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
 }

@@ -32,10 +32,10 @@ void StatusBar::OnPaint() {
   const struct {
     const std::string& text;
     int width;
-  } columns[] = {{fields_.position, 110},
+  } columns[] = {{fields_.position, 90},
                  {fields_.zoom, 60},
-                 {fields_.count, 120},
-                 {fields_.selected, 150},
+                 {fields_.count, 110},
+                 {fields_.selected, 110},
                  {fields_.hint, client.Width()}};
   int x = 6;
   for (const auto& column : columns) {

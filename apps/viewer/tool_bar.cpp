@@ -12,6 +12,46 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
+BEGIN_MESSAGE_MAP(ToolBar::Tip, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void ToolBar::Tip::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, GetSysColor(COLOR_INFOBK));
+  dc.SelectStockObject(DEFAULT_GUI_FONT);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(COLOR_INFOTEXT));
+  client.left += 4;
+  dc.DrawText(text.c_str(), static_cast<int>(text.size()), &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+bool ToolBar::HideTip() {
+  if (tip_.m_hWnd == nullptr) return false;
+  tip_.DestroyWindow();
+  return true;
+}
+
+void ToolBar::ShowTip(size_t index) {
+  HideTip();
+  tip_.text = buttons_[index].tip;
+  CClientDC measure(this);
+  measure.SelectStockObject(DEFAULT_GUI_FONT);
+  CRect size(0, 0, 0, 0);
+  measure.DrawText(tip_.text.c_str(), static_cast<int>(tip_.text.size()), &size,
+                   DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  // A child of the frame lying over the view, so that it never takes the activation or the
+  // focus as a window of its own would.
+  CPoint at(ButtonRect(index).left, ButtonRect(index).bottom + 4);
+  MapWindowPoints(GetParent(), &at, 1);
+  if (tip_.CreateEx(0, nullptr, "", WS_CHILD | WS_BORDER, at.x, at.y, size.Width() + 10, size.Height() + 6,
+                    GetParent()->GetSafeHwnd(), nullptr) != FALSE) {
+    tip_.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
+}
+
 BOOL ToolBar::Create(CWnd* parent, UINT id) {
   buttons_ = {
       {kOpen, "Open", "Open a page (Ctrl+O)", 44},
@@ -79,6 +119,7 @@ void ToolBar::OnPaint() {
 }
 
 void ToolBar::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
+  HideTip();
   const int hit = HitTest(point);
   if (hit >= 0) GetParent()->SendMessage(WM_COMMAND, buttons_[static_cast<size_t>(hit)].command, 0);
 }
@@ -88,6 +129,11 @@ void ToolBar::OnMouseMove(UINT /*nFlags*/, CPoint point) {
   if (hit == hover_) return;
   hover_ = hit;
   Invalidate(FALSE);
+  if (hit >= 0) {
+    ShowTip(static_cast<size_t>(hit));
+  } else {
+    HideTip();
+  }
   GetParent()->SendMessage(kHoverNotice, hit >= 0 ? buttons_[static_cast<size_t>(hit)].command : 0, 0);
 }
 

@@ -1,6 +1,6 @@
 // The strip along the top of a viewer window: one button for each tool and the commands used
 // most. A click sends the button's command to the parent; the button under the mouse shows its
-// tip in the status bar through the parent (WM_SETMESSAGESTRING-like notice kHoverNotice).
+// tip below it, and tells the parent (kHoverNotice), whose status bar shows the tip too.
 #pragma once
 
 #include <string>
@@ -29,6 +29,8 @@ class ToolBar : public CWnd {
   const std::vector<Button>& Buttons() const { return buttons_; }
   // The tip of a command's button; empty when there is none.
   std::string TipOf(UINT command) const;
+  // Takes the tip away (the mouse went elsewhere); false when none was shown.
+  bool HideTip();
 
  protected:
   afx_msg void OnPaint();
@@ -40,9 +42,21 @@ class ToolBar : public CWnd {
   int HitTest(CPoint point) const;
   CRect ButtonRect(size_t index) const;
 
+  // A small window under the button.
+  class Tip : public CWnd {
+   public:
+    std::string text;
+
+   protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+  };
+  void ShowTip(size_t index);
+
   std::vector<Button> buttons_;
   UINT checked_ = 0;
   int hover_ = -1;
+  Tip tip_;
 };
 
 }  // namespace uao::viewer

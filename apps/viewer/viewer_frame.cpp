@@ -186,6 +186,8 @@ void ViewerFrame::UpdateTitle() {
 void ViewerFrame::ShowError(const std::string& text) { MessageBox(text.c_str(), "uao-viewer", MB_OK | MB_ICONERROR); }
 
 void ViewerFrame::MouseAt(std::optional<POINT> page) {
+  // The mouse left the tool bar for the view: its tip goes.
+  if (toolBar_.HideTip()) hint_.clear();
   mouse_ = page;
   ViewChanged();
 }
