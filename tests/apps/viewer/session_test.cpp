@@ -104,7 +104,7 @@ class ViewerSessionTest : public testing::Test {
   std::string err;
 };
 
-TEST_F(ViewerSessionTest, CreatesMovesUndoesRedoesAndSaves) {
+TEST_F(ViewerSessionTest, CreatesMovesResizesUndoesRedoesAndSaves) {
   const int status =
       Run("# a mark dragged open, then moved by (30, 20)\n"
           "key M\n"
@@ -115,6 +115,10 @@ TEST_F(ViewerSessionTest, CreatesMovesUndoesRedoesAndSaves) {
           "down left page:50 50\n"
           "move page:70 60\n"
           "up left page:80 70\n"
+          "# its bottom-right handle, the corner square inside the tracker, dragged by (20, 20)\n"
+          "down left page:128 98\n"
+          "move page:138 108\n"
+          "up left page:148 118\n"
           "key L\n"
           "down left page:200 200\n"
           "move page:250 220\n"
@@ -136,7 +140,7 @@ TEST_F(ViewerSessionTest, CreatesMovesUndoesRedoesAndSaves) {
   ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOLine)));
   EXPECT_EQ(CRect(saved[0]->rcPos), CRect(200, 200, 300, 250));
   ASSERT_TRUE(saved[1]->IsKindOf(RUNTIME_CLASS(CUAOMark)));
-  EXPECT_EQ(CRect(saved[1]->rcPos), CRect(50, 40, 130, 100));
+  EXPECT_EQ(CRect(saved[1]->rcPos), CRect(50, 40, 150, 120));
   EXPECT_EQ(saved[1]->crColor, 0x0000FFFFU);
   EXPECT_TRUE(ShotMatches("shot.png", "line_and_mark"));
 }
