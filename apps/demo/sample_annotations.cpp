@@ -175,8 +175,17 @@ void AddSampleAnnotations(CUAODoc& doc) {
   mark->rcPos = CRect(230, 784, 1006, 846);
   doc.AddRir(mark);
 
-  doc.AddRir(new CUAOTextHighlight);
-  doc.AddRir(new CUAOBookMark);
+  // A highlight over a sentence of the last paragraph, and a bookmark in the margin beside the
+  // "Orders" heading. Both point into a text viewer and draw nothing on a page image; their
+  // rectangles say where a viewer would show them.
+  auto* highlight = new CUAOTextHighlight;
+  highlight->rcPos = CRect(1492, 1062, 2244, 1120);
+  highlight->crColor = RGB(150, 255, 150);
+  doc.AddRir(highlight);
+  auto* bookmark = new CUAOBookMark;
+  bookmark->rcPos = CRect(160, 1815, 220, 1895);
+  bookmark->crColor = RGB(255, 150, 0);
+  doc.AddRir(bookmark);
 
   auto* logo = new CUAOBmpStamp;
   logo->hDib = LogoPicture();
@@ -219,7 +228,8 @@ void AddSampleAnnotations(CUAODoc& doc) {
   auto* seal = new CUAOBmpStampWithMask;
   seal->hImage = SealPicture();
   seal->hMask = SealMask();
-  seal->rcPos = CRect(1880, 760, 1880 + kSealSide, 760 + kSealSide);
+  // Beside the chart, clear of the body text.
+  seal->rcPos = CRect(1840, 2440, 1840 + kSealSide, 2440 + kSealSide);
   seal->strName = "seal";
   doc.AddRir(seal);
 }

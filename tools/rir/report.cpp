@@ -127,14 +127,15 @@ Json DumpJson(AnnotationFile& file, const TextCodec& codec) {
               {"prototypes", PrototypesJson(file, codec)}};
 }
 
-Json InfoJson(AnnotationFile& file, const TextCodec& codec) {
+Json InfoJson(AnnotationFile& file, const TextCodec& codec, bool prototypes) {
   Json classes = Json::object();
   for (const auto& [name, count] : CountByClass(file)) classes[std::string(name)] = count;
-  return Json{{"version", Version(file.version).tag},
-              {"bNotified", file.bNotified},
-              {"annotationCount", file.annotations.size()},
-              {"classes", std::move(classes)},
-              {"prototypes", PrototypesJson(file, codec)}};
+  Json info{{"version", Version(file.version).tag},
+            {"bNotified", file.bNotified},
+            {"annotationCount", file.annotations.size()},
+            {"classes", std::move(classes)}};
+  if (prototypes) info["prototypes"] = PrototypesJson(file, codec);
+  return info;
 }
 
 void PrintDump(std::ostream& out, AnnotationFile& file, const TextCodec& codec) {
@@ -147,10 +148,10 @@ void PrintDump(std::ostream& out, AnnotationFile& file, const TextCodec& codec) 
   PrintPrototypes(out, file, codec);
 }
 
-void PrintInfo(std::ostream& out, AnnotationFile& file, const TextCodec& codec) {
+void PrintInfo(std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool prototypes) {
   PrintHead(out, file);
   for (const auto& [name, count] : CountByClass(file)) out << "    " << name << ": " << count << '\n';
-  PrintPrototypes(out, file, codec);
+  if (prototypes) PrintPrototypes(out, file, codec);
 }
 
 }  // namespace uao::rir

@@ -17,10 +17,11 @@ Json DumpJson(AnnotationFile& file, const TextCodec& codec);
 // errors. A non-empty version ("2003", "98", "1") overrides the JSON's "version". Fields missing
 // from the JSON keep the kinds' defaults.
 AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version, const TextCodec& codec);
-// {"version", "bNotified", "annotationCount", "classes": {name: count}, "prototypes": {...}}
-Json InfoJson(AnnotationFile& file, const TextCodec& codec);
+// {"version", "bNotified", "annotationCount", "classes": {name: count}}, and "prototypes": {...}
+// when asked for.
+Json InfoJson(AnnotationFile& file, const TextCodec& codec, bool prototypes);
 
 void PrintDump(std::ostream& out, AnnotationFile& file, const TextCodec& codec);
-void PrintInfo(std::ostream& out, AnnotationFile& file, const TextCodec& codec);
+void PrintInfo(std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool prototypes);
 
 }  // namespace uao::rir

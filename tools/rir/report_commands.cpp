@@ -12,27 +12,32 @@ namespace {
 struct Options {
   std::string file;
   bool json = false;
+  // info only: the prototypes too.
+  bool prototypes = false;
   UINT codePage = 0;
 };
 
-using JsonReport = Json (*)(AnnotationFile&, const TextCodec&);
-using TextReport = void (*)(std::ostream&, AnnotationFile&, const TextCodec&);
+using JsonReport = Json (*)(AnnotationFile&, const TextCodec&, bool prototypes);
+using TextReport = void (*)(std::ostream&, AnnotationFile&, const TextCodec&, bool prototypes);
 
 // info and dump read one file and print it, differing only in what they print.
 Command AddReportCommand(CLI::App& parent, const std::string& name, const std::string& description,
-                         const std::string& jsonHelp, JsonReport json, TextReport text) {
+                         const std::string& jsonHelp, JsonReport json, TextReport text, bool prototypeFlag) {
   auto options = std::make_shared<Options>();
+  options->prototypes = !prototypeFlag;
   CLI::App* app = parent.add_subcommand(name, description);
   app->add_option("FILE", options->file, "Annotation file, - for stdin")->required();
   app->add_flag("--json", options->json, jsonHelp);
+  if (prototypeFlag)
+    app->add_flag("--prototypes", options->prototypes, "Show the seven default-property prototypes too");
   AddCodePageOption(*app, options->codePage);
   return {app, [options, json, text] {
             TextCodec codec = UseCodePage(options->codePage);
             AnnotationFile file = LoadAnnotationFile(options->file);
             if (options->json) {
-              std::cout << json(file, codec).dump(2) << '\n';
+              std::cout << json(file, codec, options->prototypes).dump(2) << '\n';
             } else {
-              text(std::cout, file, codec);
+              text(std::cout, file, codec, options->prototypes);
             }
             FinishStdout();
             WarnIfTextsLookLikeUtf8();
@@ -44,14 +49,17 @@ Command AddReportCommand(CLI::App& parent, const std::string& name, const std::s
 
 Command AddInfoCommand(CLI::App& parent) {
   return AddReportCommand(parent, "info",
-                          "Show the version tag, notification flag, annotation count by class and prototypes of a file",
-                          "Print JSON instead of text", InfoJson, PrintInfo);
+                          "Show the version tag, notification flag and annotation count by class of a file",
+                          "Print JSON instead of text", InfoJson, PrintInfo, true);
 }
 
 Command AddDumpCommand(CLI::App& parent) {
   return AddReportCommand(
       parent, "dump", "Show every annotation, head (newest) to tail, and every prototype with all fields of its record",
-      "Print JSON, which 'rir build' takes back", DumpJson, PrintDump);
+      "Print JSON, which 'rir build' takes back",
+      [](AnnotationFile& file, const TextCodec& codec, bool) { return DumpJson(file, codec); },
+      [](std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool) { PrintDump(out, file, codec); },
+      false);
 }
 
 }  // namespace uao::rir

@@ -156,19 +156,23 @@ TEST(RirDump, TextShowsEveryFieldOfEveryRecord) {
 TEST(RirInfo, CountsTheAnnotationsByClass) {
   TempDir dir;
   WriteFile(dir / "in.rir", Version98Sample().bytes);
+  const std::string head =
+      "version: Rir file version 98\nbNotified: 0\nannotations: 5\n"
+      "    CUAOMark: 2\n    CUAOSticker: 2\n    CUAOLine: 1\n";
   RunResult text = RunRir({"info", dir / "in.rir"});
   ASSERT_EQ(text.exitCode, 0) << text.err;
-  EXPECT_EQ(text.out.substr(0, text.out.find("prototypes:\n")),
-            "version: Rir file version 98\nbNotified: 0\nannotations: 5\n"
-            "    CUAOMark: 2\n    CUAOSticker: 2\n    CUAOLine: 1\n");
+  EXPECT_EQ(text.out, head);
+  RunResult withPrototypes = RunRir({"info", "--prototypes", dir / "in.rir"});
+  EXPECT_EQ(withPrototypes.out.substr(0, head.size() + 12), head + "prototypes:\n");
   RunResult json = RunRir({"info", "--json", dir / "in.rir"});
   ASSERT_EQ(json.exitCode, 0) << json.err;
   Json expected = {{"version", "Rir file version 98"},
                    {"bNotified", 0},
                    {"annotationCount", 5},
-                   {"classes", {{"CUAOMark", 2}, {"CUAOSticker", 2}, {"CUAOLine", 1}}},
-                   {"prototypes", Version98Sample().json["prototypes"]}};
+                   {"classes", {{"CUAOMark", 2}, {"CUAOSticker", 2}, {"CUAOLine", 1}}}};
   EXPECT_EQ(ParseOut(json), expected);
+  expected["prototypes"] = Version98Sample().json["prototypes"];
+  EXPECT_EQ(ParseOut(RunRir({"info", "--json", "--prototypes", dir / "in.rir"})), expected);
 }
 
 // One sticky note whose text is the given bytes, in a version 1 file.
