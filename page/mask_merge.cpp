@@ -334,6 +334,9 @@ bool MergeNoteDrawing(Vemo& page, const Drawing& drawing, POINT at, COLORREF fil
       inkEntry = darkest;
     }
   }
+  // A note's drawing has few colours, in runs: the entry of the last colour is kept.
+  uint32_t lastColour = 0xFFFFFFFFu;
+  uint32_t lastEntry = 0;
   for (LONG y = area->top; y < area->bottom; ++y) {
     const uint8_t* from = drawing.bits + stride * static_cast<size_t>(drawing.size.cy - 1 - (y - at.y));
     uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
@@ -343,11 +346,15 @@ bool MergeNoteDrawing(Vemo& page, const Drawing& drawing, POINT at, COLORREF fil
         std::memcpy(row + static_cast<size_t>(x) * (l.bitCount / 8), c, 3);
         continue;
       }
-      const RGBQUAD colour{c[0], c[1], c[2], 0};
-      const int64_t toFill = Distance(colour, fill);
-      const bool isFill = toFill < Distance(colour, text) && toFill < Distance(colour, 0);
-      const uint32_t entry = isFill ? fillEntry : forced ? inkEntry : nearest(colour);
-      WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, entry);
+      const uint32_t key = c[0] | (uint32_t{c[1]} << 8) | (uint32_t{c[2]} << 16);
+      if (key != lastColour) {
+        const RGBQUAD colour{c[0], c[1], c[2], 0};
+        const int64_t toFill = Distance(colour, fill);
+        const bool isFill = toFill < Distance(colour, text) && toFill < Distance(colour, 0);
+        lastEntry = isFill ? fillEntry : forced ? inkEntry : nearest(colour);
+        lastColour = key;
+      }
+      WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, lastEntry);
     }
   }
   return true;
