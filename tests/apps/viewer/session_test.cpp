@@ -271,9 +271,14 @@ TEST_F(ViewerSessionTest, SavesAsAnOlderVersionReopensItAndExportsTheBurnedPageA
   EXPECT_EQ(again->doc->lstRir.GetCount(), 0);
 }
 
-TEST_F(ViewerSessionTest, PlacesAStrokeATextStampAndBothBitmapStampsFromAPicture) {
+TEST_F(ViewerSessionTest, PlacesAHighlightABookmarkAStrokeATextStampAndBothBitmapStamps) {
   const int status =
-      Run("key F\n"
+      Run("key H\n"
+          "down left page:300 200\n"
+          "up left page:250 180\n"
+          "key B\n"
+          "click page:340 250\n"
+          "key F\n"
           "down left page:50 50\n"
           "move page:80 70\n"
           "move page:120 60\n"
@@ -294,7 +299,7 @@ TEST_F(ViewerSessionTest, PlacesAStrokeATextStampAndBothBitmapStampsFromAPicture
   ASSERT_EQ(status, 0) << err;
   CUAODoc doc;
   const std::vector<CUAO*> saved = Saved(doc, "a.rir");
-  ASSERT_EQ(saved.size(), 4U);
+  ASSERT_GE(saved.size(), 4U);
   ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOBmpStampWithMask)));
   // The picture's own size at the press: b.png is 400 x 300.
   EXPECT_EQ(CRect(saved[0]->rcPos), CRect(20, 150, 420, 450));
@@ -302,11 +307,18 @@ TEST_F(ViewerSessionTest, PlacesAStrokeATextStampAndBothBitmapStampsFromAPicture
   ASSERT_TRUE(saved[1]->IsKindOf(RUNTIME_CLASS(CUAOBmpStamp)));
   EXPECT_EQ(CRect(saved[1]->rcPos), CRect(250, 30, 650, 330));
   EXPECT_TRUE(saved[2]->IsKindOf(RUNTIME_CLASS(CUAOTextStamp)));
+  ASSERT_EQ(saved.size(), 6U);
   ASSERT_TRUE(saved[3]->IsKindOf(RUNTIME_CLASS(CUAOStroke)));
   // The stroke's rectangle holds the path from (50, 50) to (150, 100), and its points.
   const RECT& stroke = saved[3]->rcPos;
   EXPECT_TRUE(stroke.left <= 50 && stroke.top <= 50 && stroke.right >= 150 && stroke.bottom >= 100);
   EXPECT_GE(static_cast<CUAOStroke*>(saved[3])->arrPoint.GetSize(), 4);
+  // A bookmark is a flag of dpi / 8 x dpi / 6 at the click (300 dpi, the page stores none).
+  ASSERT_TRUE(saved[4]->IsKindOf(RUNTIME_CLASS(CUAOBookMark)));
+  EXPECT_EQ(CRect(saved[4]->rcPos), CRect(340, 250, 377, 300));
+  // A highlight dragged up and left is stored normalised.
+  ASSERT_TRUE(saved[5]->IsKindOf(RUNTIME_CLASS(CUAOTextHighlight)));
+  EXPECT_EQ(CRect(saved[5]->rcPos), CRect(250, 180, 300, 200));
 }
 
 TEST_F(ViewerSessionTest, PagesThroughAMultiPageTiffWithAnAnnotationFileForEachPage) {
