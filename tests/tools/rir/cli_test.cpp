@@ -74,6 +74,28 @@ TEST(RirCli, MistypedOptionGetsASuggestionAndTheCommandsHelp) {
             "Run 'rir dump --help' for usage.\n");
 }
 
+// The man page and the completions are made from the help at build time: every command is in
+// them, with every option its help lists.
+TEST(RirCli, ManPageAndCompletionsHoldEveryCommandAndOption) {
+  const std::string man = ReadText(RIR_DOCS "/rir.1");
+  const std::string bash = ReadText(RIR_DOCS "/rir.bash");
+  const std::string zsh = ReadText(RIR_DOCS "/_rir");
+  EXPECT_NE(man.find("\n.TH RIR \"1\""), std::string::npos) << man.substr(0, 120);
+  for (const char* command : {"info", "dump", "build", "convert", "find", "render", "burn"}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(man.find(std::string(".SS ") + command + "\n"), std::string::npos);
+    const size_t bashLine = bash.find(std::string("    ") + command + ") opts=\"");
+    ASSERT_NE(bashLine, std::string::npos);
+    const std::string options = bash.substr(bashLine, bash.find('\n', bashLine) - bashLine);
+    EXPECT_NE(zsh.find(std::string("    ") + command + ") opts=("), std::string::npos);
+    const RunResult help = RunRir({command, "--help"});
+    for (size_t at = help.out.find("\n  --"); at != std::string::npos; at = help.out.find("\n  --", at + 1)) {
+      const std::string option = help.out.substr(at + 3, help.out.find_first_of(" \n", at + 3) - at - 3);
+      EXPECT_NE(options.find(" " + option), std::string::npos) << option;
+    }
+  }
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
