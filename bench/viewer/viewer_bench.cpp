@@ -98,6 +98,18 @@ void BM_CopyViewPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyViewPixels)->Unit(benchmark::kMillisecond);
 
+// The page shrunk to fit the width by area averaging, what a change of zoom costs once.
+void BM_ShrinkPageFitWidth(benchmark::State& state) {
+  std::unique_ptr<Vemo> page = uao::bench::MakePage(24);
+  uao::viewer::PageRaster raster = uao::viewer::RasterOf(*page);
+  int64_t den = uao::bench::kPageWidth;
+  for (auto _ : state) {
+    // A fraction a hair away each time, so the shrunk page is made anew.
+    raster.SetZoom(kViewWidth, ++den);
+  }
+}
+BENCHMARK(BM_ShrinkPageFitWidth)->Unit(benchmark::kMillisecond);
+
 // A mark in the free part of the view moved by a page pixel and the view brought up to date:
 // only its old and new places are painted.
 void BM_MoveRepaint(benchmark::State& state) {
