@@ -282,8 +282,10 @@ std::optional<RECT> OnPage(const DibLayout& page, const RECT& place) {
 
 namespace {
 
-template <typename Copy>
-bool CopyRows(const Vemo& page, const RECT& area, Copy&& copy) {
+// Copies the area pixel by pixel through copy, or, on a 24-bit page, whose rows hold the
+// drawing's bytes, row by row through copyRow.
+template <typename Copy, typename CopyRow>
+bool CopyRows(const Vemo& page, const RECT& area, Copy&& copy, CopyRow&& copyRow) {
   auto pixels = PixelsOf(page);
   if (!pixels || pixels->layout.bitCount < 24) return false;
   const DibLayout& l = pixels->layout;
@@ -293,6 +295,10 @@ bool CopyRows(const Vemo& page, const RECT& area, Copy&& copy) {
   const auto rows = static_cast<size_t>(area.bottom - area.top);
   for (size_t y = 0; y < rows; ++y) {
     uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(area.top + static_cast<LONG>(y)));
+    if (step == 3) {
+      copyRow(row + static_cast<size_t>(area.left) * 3, (rows - 1 - y) * stride, width * 3);
+      continue;
+    }
     for (size_t x = 0; x < width; ++x)
       copy(row + (static_cast<size_t>(area.left) + x) * step, (rows - 1 - y) * stride + 3 * x);
   }
@@ -302,11 +308,15 @@ bool CopyRows(const Vemo& page, const RECT& area, Copy&& copy) {
 }  // namespace
 
 bool CopyPageToDrawing(const Vemo& page, const RECT& area, uint8_t* bits) {
-  return CopyRows(page, area, [bits](const uint8_t* p, size_t at) { std::memcpy(bits + at, p, 3); });
+  return CopyRows(
+      page, area, [bits](const uint8_t* p, size_t at) { std::memcpy(bits + at, p, 3); },
+      [bits](const uint8_t* p, size_t at, size_t n) { std::memcpy(bits + at, p, n); });
 }
 
 bool CopyDrawingToPage(Vemo& page, const RECT& area, const uint8_t* bits) {
-  return CopyRows(page, area, [bits](uint8_t* p, size_t at) { std::memcpy(p, bits + at, 3); });
+  return CopyRows(
+      page, area, [bits](uint8_t* p, size_t at) { std::memcpy(p, bits + at, 3); },
+      [bits](uint8_t* p, size_t at, size_t n) { std::memcpy(p, bits + at, n); });
 }
 
 bool MergeNoteDrawing(Vemo& page, const Drawing& drawing, POINT at, COLORREF fill, COLORREF text) {
