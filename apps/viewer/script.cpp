@@ -59,6 +59,14 @@ class LineParser {
     return rest;
   }
 
+  // The rest of the line after the one space that ends the command, spaces kept.
+  std::string Typed() {
+    std::string rest;
+    if (in_.peek() == ' ') in_.get();
+    std::getline(in_, rest);
+    return rest;
+  }
+
   void End() {
     std::string extra;
     if (in_ >> extra) Fail("unexpected '" + extra + "'");
@@ -104,7 +112,7 @@ ScriptEvent ParseLine(LineParser& p, int line) {
     return event;
   } else if (command == "text") {
     event.kind = Kind::kText;
-    event.text = p.Rest();
+    event.text = p.Typed();
     if (event.text.empty()) p.Fail("expected text to type");
     return event;
   } else if (command == "wait") {

@@ -28,7 +28,7 @@ TEST(ScriptTest, EveryCommandWithItsArguments) {
       "click page:-3 4\n"
       "key Z ctrl shift\n"
       "key Escape\n"
-      "text Grüße 日本\n"
+      "text  Grüße 日本\n"
       "wait 250\n"
       "screenshot out/a b.png\n"
       "save\n"
@@ -51,7 +51,8 @@ TEST(ScriptTest, EveryCommandWithItsArguments) {
   EXPECT_TRUE(events[4].shift);
   EXPECT_FALSE(events[4].alt);
   EXPECT_EQ(events[5].key, SDLK_ESCAPE);
-  EXPECT_EQ(events[6].text, "Grüße 日本");
+  // Typed text keeps its spaces, all but the one after the command.
+  EXPECT_EQ(events[6].text, " Grüße 日本");
   EXPECT_EQ(events[7].number, 250);
   EXPECT_EQ(events[8].text, "out/a b.png");
   EXPECT_EQ(events[9].kind, Kind::kSave);

@@ -176,6 +176,31 @@ TEST_F(ViewerSessionTest, TypesLatinAndJapaneseTextAndANoteThroughItsDialog) {
   EXPECT_STREQ(static_cast<CUAOText*>(saved[2])->strText, "Hello World");
 }
 
+TEST_F(ViewerSessionTest, UndoesAndRedoesTheEditOfAnExistingText) {
+  const int status =
+      Run("key T\n"
+          "click page:40 40\n"
+          "text Hello\n"
+          "key Escape\n"
+          "# edited again in place: the caret to the end, more typed\n"
+          "key T\n"
+          "click page:60 60\n"
+          "key End\n"
+          "text  World\n"
+          "key Escape\n"
+          "key Z ctrl\n"
+          "key Y ctrl\n"
+          "key Z ctrl\n"
+          "save\n",
+          "a.png");
+  ASSERT_EQ(status, 0) << err;
+  CUAODoc doc;
+  const std::vector<CUAO*> saved = Saved(doc, "a.rir");
+  ASSERT_EQ(saved.size(), 1U);
+  ASSERT_TRUE(saved[0]->IsKindOf(RUNTIME_CLASS(CUAOText)));
+  EXPECT_STREQ(static_cast<CUAOText*>(saved[0])->strText, "Hello");
+}
+
 TEST_F(ViewerSessionTest, CopiesAndPastesBetweenTwoWindows) {
   const int status =
       Run("key M\n"
