@@ -45,12 +45,27 @@ void Vemo::Release() {
 void Vemo::Adopt(HGLOBAL block) {
   auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
   const auto layout = uao::codecs::ValidateDib(bytes, GlobalSize(block));
-  auto surface = Surface::Wrap(reinterpret_cast<BITMAPINFOHEADER*>(bytes), bytes + layout->pixelOffset);
+  std::unique_ptr<Surface> surface;
+  try {
+    surface = Surface::Wrap(reinterpret_cast<BITMAPINFOHEADER*>(bytes), bytes + layout->pixelOffset);
+  } catch (...) {
+    GlobalUnlock(block);
+    throw;
+  }
   Release();
   block_ = block;
   bytes_ = bytes;
   heldBytes_ = layout->TotalBytes();
   surface_ = std::move(surface);
+}
+
+void Vemo::AdoptMade(HGLOBAL block) {
+  try {
+    Adopt(block);
+  } catch (...) {
+    GlobalFree(block);
+    throw;
+  }
 }
 
 int Vemo::Attach(void* dib) {
@@ -80,11 +95,18 @@ int Vemo::CreateImage(HBITMAP bitmap, HPALETTE palette, int mode, int /*reserved
   auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
   auto* header = reinterpret_cast<BITMAPINFO*>(bytes);
   const size_t table = bits <= 8 ? (size_t{1} << bits) * sizeof(RGBQUAD) : 0;
-  const int rows = GetDIBits(uao::gdi::ScreenDC(), bitmap, 0, static_cast<UINT>(info.bmHeight),
-                             bytes + sizeof(BITMAPINFOHEADER) + table, header, DIB_RGB_COLORS);
+  int rows = 0;
+  try {
+    rows = GetDIBits(uao::gdi::ScreenDC(), bitmap, 0, static_cast<UINT>(info.bmHeight),
+                     bytes + sizeof(BITMAPINFOHEADER) + table, header, DIB_RGB_COLORS);
+  } catch (...) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+    throw;
+  }
   if (palette != nullptr && bits <= 8) {
-    std::vector<PALETTEENTRY> entries(size_t{1} << bits);
-    const UINT n = GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
+    PALETTEENTRY entries[256];
+    const UINT n = GetPaletteEntries(palette, 0, UINT{1} << bits, entries);
     for (UINT i = 0; i < n; ++i)
       header->bmiColors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
   }
@@ -93,7 +115,7 @@ int Vemo::CreateImage(HBITMAP bitmap, HPALETTE palette, int mode, int /*reserved
     GlobalFree(block);
     return 0;
   }
-  Adopt(block);
+  AdoptMade(block);
   return 1;
 }
 
@@ -115,7 +137,7 @@ int Vemo::CreateImage(BITMAPINFO* description, LONG width, LONG height, int form
                           h.biYPelsPerMeter);
   }
   if (block == nullptr) return 0;
-  Adopt(block);
+  AdoptMade(block);
   return 1;
 }
 
@@ -125,7 +147,7 @@ int Vemo::CreateImage(int bitCount, LONG width, LONG height, int colorCount, RGB
   HGLOBAL block =
       NewImageBlock(bitCount, width, height, colors, colorCount, static_cast<LONG>(dpmX), static_cast<LONG>(dpmY));
   if (block == nullptr) return 0;
-  Adopt(block);
+  AdoptMade(block);
   return 1;
 }
 
@@ -136,7 +158,7 @@ int Vemo::GenerateImage(Vemo* src, int parts, int /*reserved1*/, int /*reserved2
   if (block == nullptr) AfxThrowMemoryException();
   std::memcpy(GlobalLock(block), src->bytes_, src->heldBytes_);
   GlobalUnlock(block);
-  Adopt(block);
+  AdoptMade(block);
   return 1;
 }
 

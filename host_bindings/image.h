@@ -173,8 +173,11 @@ class Vemo {
   friend bool uao::image::CombineOverTwoLevelPage(Vemo& stamp, const Vemo& mask, const Vemo& page, const RECT& pos,
                                                   int threshold);
 
-  // Takes a block that is known to be valid and frees the one held before.
+  // Takes a block that is known to be valid and frees the one held before. Out of memory it
+  // raises and leaves the block to its owner.
   void Adopt(HGLOBAL block);
+  // Adopt for a block made here: out of memory the block is freed before the exception passes on.
+  void AdoptMade(HGLOBAL block);
   void Release();
 
   HGLOBAL block_ = nullptr;

@@ -179,20 +179,26 @@ int Vemo::ConvertTo256Gray(VemProgress progress, int first, int last) {
                                 static_cast<LONG>(GetDpmY()));
   if (block == nullptr) return 0;
   auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-  auto grey = Surface::Wrap(reinterpret_cast<BITMAPINFOHEADER*>(bytes),
-                            bytes + sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-  const GreyRows levels(from);
-  const Progress report(progress, first, last, from.Height());
-  for (int y = 0; y < from.Height(); ++y) {
-    levels.Read(y, 0, from.Width(), grey->Row(y));
-    if (!report.Row(y + 1)) {
-      GlobalUnlock(block);
-      GlobalFree(block);
-      return 0;
+  try {
+    auto grey = Surface::Wrap(reinterpret_cast<BITMAPINFOHEADER*>(bytes),
+                              bytes + sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    const GreyRows levels(from);
+    const Progress report(progress, first, last, from.Height());
+    for (int y = 0; y < from.Height(); ++y) {
+      levels.Read(y, 0, from.Width(), grey->Row(y));
+      if (!report.Row(y + 1)) {
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return 0;
+      }
     }
+  } catch (...) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+    throw;
   }
   GlobalUnlock(block);
-  Adopt(block);
+  AdoptMade(block);
   return 1;
 }
 

@@ -216,7 +216,12 @@ Result<BurnCount> BurnAnnotations(AnnotationSpan headFirst, PageImage& page) {
 }
 
 Result<BurnCount> BurnPage(const CUAODoc& doc, PageImage& page) {
-  const std::vector<CUAO*> annotations = AnnotationsOf(doc.lstRir);
+  std::vector<CUAO*> annotations;
+  try {
+    annotations = AnnotationsOf(doc.lstRir);
+  } catch (const std::bad_alloc&) {
+    return MakeError(ErrorCode::kOutOfMemory, page.Name(), "out of memory");
+  }
   return BurnAnnotations(annotations, page);
 }
 

@@ -109,7 +109,12 @@ Result<PageImage> RenderAnnotations(AnnotationSpan headFirst, const PageImage& p
 }
 
 Result<PageImage> RenderPage(const CUAODoc& doc, const PageImage& page, const RenderOptions& options) {
-  const std::vector<CUAO*> annotations = AnnotationsOf(doc.lstRir);
+  std::vector<CUAO*> annotations;
+  try {
+    annotations = AnnotationsOf(doc.lstRir);
+  } catch (const std::bad_alloc&) {
+    return RenderError(ErrorCode::kOutOfMemory, "out of memory");
+  }
   return RenderAnnotations(annotations, page, options);
 }
 

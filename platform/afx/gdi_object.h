@@ -30,7 +30,14 @@ class CGdiObject : public CObject {
     if (CGdiObject* known = Lookup(handle)) return static_cast<T*>(known);
     T* temporary = new T();
     temporary->m_hObject = handle;
-    AddTemporary(temporary);
+    try {
+      AddTemporary(temporary);
+    } catch (...) {
+      // The handle stays its owner's.
+      temporary->m_hObject = nullptr;
+      delete temporary;
+      throw;
+    }
     return temporary;
   }
   static void DeleteTempMap();

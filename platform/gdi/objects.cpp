@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/dib.h"
@@ -123,7 +125,11 @@ void RegisterStockObject(int id, GdiObject* object) {
 GdiObject* DefaultBitmap() {
   static BitmapObject* bitmap = [] {
     RGBQUAD mono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    auto* b = new BitmapObject(Surface::Create(1, -1, 1, mono, 2), false);
+    // Without memory for it the first DC fails as any allocation would, and a later one makes
+    // it again.
+    std::unique_ptr<Surface> surface = Surface::Create(1, -1, 1, mono, 2);
+    if (!surface) throw std::bad_alloc();
+    auto* b = new BitmapObject(std::move(surface), false);
     b->surface->SetMonochrome(true);
     b->MarkStock();
     return b;
