@@ -135,7 +135,8 @@ void BM_UndoRedoMove(benchmark::State& state) {
   uao::viewer::OpenedPage page;
   Session session(std::move(page), "bench.rir");
   AddScene(session, static_cast<int>(state.range(0)));
-  CUAO* moved = static_cast<CUAO*>(session.doc.lstRir.GetAt(session.doc.lstRir.FindIndex(session.doc.lstRir.GetCount() / 2)));
+  CUAO* moved =
+      static_cast<CUAO*>(session.doc.lstRir.GetAt(session.doc.lstRir.FindIndex(session.doc.lstRir.GetCount() / 2)));
   const uao::viewer::Bytes before = uao::viewer::StoreAnnotation(*moved);
   RECT r = moved->rcPos;
   OffsetRect(&r, 5, 5);

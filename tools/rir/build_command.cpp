@@ -1,3 +1,4 @@
+#include <iostream>
 #include <memory>
 
 #include "annotations/base.h"
@@ -41,15 +42,28 @@ std::unique_ptr<CUAO> NewOf(const std::string& className, const JsonPlace& place
   return annotation;
 }
 
+bool IsPrototypeOfAnyVersion(std::string_view member) {
+  for (FileVersion v : {FileVersion::k2003, FileVersion::k98, FileVersion::k1}) {
+    for (const PrototypeSlot& slot : Version(v).prototypes) {
+      if (slot.member == member) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version, const TextCodec& codec) {
   JsonPlace place{std::string(name), ""};
   if (!root.is_object()) place.Fail("expected an object with \"annotations\" and \"prototypes\"");
   for (const auto& [key, value] : root.items()) {
-    if (key != "version" && key != "bNotified" && key != "annotations" && key != "prototypes") {
-      place.Key(key).Fail("is not a member of an annotation file (version, bNotified, annotations, prototypes)");
+    if (key != "version" && key != "bNotified" && key != "annotations" && key != "prototypes" && key != "schema") {
+      place.Key(key).Fail(
+          "is not a member of an annotation file (version, bNotified, annotations, prototypes, schema)");
     }
+  }
+  if (auto it = root.find("schema"); it != root.end() && !(it->is_number_integer() && *it == kDumpSchema)) {
+    place.Key("schema").Fail("must be " + std::to_string(kDumpSchema) + ", the form this rir reads");
   }
   const VersionRow& row = ChooseVersion(root, version, place);
   AnnotationFile file;
@@ -81,6 +95,10 @@ AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string
       JsonPlace at = prototypes.Key(key);
       size_t slot = 0;
       while (slot < row.prototypes.size() && row.prototypes[slot].member != key) ++slot;
+      if (slot == row.prototypes.size() && !version.empty() && IsPrototypeOfAnyVersion(key)) {
+        std::cerr << "rir: note: " << row.tag << " files store no " << key << " prototype; it is left out\n";
+        continue;
+      }
       if (slot == row.prototypes.size()) {
         std::string names;
         for (const PrototypeSlot& s : row.prototypes) names += (names.empty() ? "" : ", ") + std::string(s.member);

@@ -1,5 +1,6 @@
 #include "tools/rir/json_fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -84,6 +85,27 @@ class JsonWriter : public FieldVisitor {
   const TextCodec& codec_;
 };
 
+// Colours are the members named cr...; they may be written as "#RRGGBB".
+bool IsColourKey(std::string_view key) { return key.starts_with("cr"); }
+
+DWORD ColourFromHex(const std::string& text, const JsonPlace& place) {
+  auto digit = [](char c) -> int {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  bool valid = text.size() == 7 && text[0] == '#';
+  DWORD rgb = 0;
+  for (size_t i = 1; valid && i < 7; ++i) {
+    valid = digit(text[i]) >= 0;
+    rgb = rgb * 16 + static_cast<DWORD>(std::max(digit(text[i]), 0));
+  }
+  if (!valid) place.Fail("expected a colour as an integer or \"#RRGGBB\"");
+  // COLORREF holds red in its lowest byte.
+  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
 class JsonReader : public FieldVisitor {
  public:
   JsonReader(const Json& object, const TextCodec& codec, const JsonPlace& place)
@@ -99,7 +121,13 @@ class JsonReader : public FieldVisitor {
     if (const Json* v = Find(key)) value = static_cast<int>(Integer(*v, place_.Key(key), INT32_MIN, INT32_MAX));
   }
   void Dword(const char* key, DWORD& value) override {
-    if (const Json* v = Find(key)) value = static_cast<DWORD>(Integer(*v, place_.Key(key), 0, UINT32_MAX));
+    const Json* v = Find(key);
+    if (v == nullptr) return;
+    if (v->is_string() && IsColourKey(key)) {
+      value = ColourFromHex(v->get<std::string>(), place_.Key(key));
+      return;
+    }
+    value = static_cast<DWORD>(Integer(*v, place_.Key(key), 0, UINT32_MAX));
   }
   void Rect(const char* key, RECT& value) override {
     const Json* v = Find(key);
@@ -317,6 +345,24 @@ void AnnotationFromJson(const Json& object, CUAO& annotation, const TextCodec& c
   JsonReader reader(object, codec, place);
   VisitRecordFields(annotation, reader);
   reader.CheckKeys();
+}
+
+void WriteColoursAsHex(Json& value) {
+  if (value.is_array()) {
+    for (Json& item : value) WriteColoursAsHex(item);
+    return;
+  }
+  if (!value.is_object()) return;
+  for (auto& [key, item] : value.items()) {
+    if (IsColourKey(key) && item.is_number_unsigned() && item.get<uint64_t>() <= 0xFFFFFF) {
+      const auto c = item.get<uint32_t>();
+      char text[8];
+      std::snprintf(text, sizeof text, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+      item = text;
+    } else {
+      WriteColoursAsHex(item);
+    }
+  }
 }
 
 }  // namespace uao::rir

@@ -20,6 +20,10 @@ using Json = nlohmann::ordered_json;
 
 Json AnnotationToJson(CUAO& annotation, const TextCodec& codec, bool withClass);
 
+// Turns the colours (members cr...) of the annotations and prototypes in `value` that hold a
+// COLORREF of no more than 24 bits into "#RRGGBB" strings, which AnnotationFromJson takes too.
+void WriteColoursAsHex(Json& value);
+
 // A text's bytes as a UTF-8 string or {"base64": ...}, as the annotation fields show them.
 Json TextToJson(std::string_view bytes, const TextCodec& codec);
 // The 32 bytes of a face name: a string when it is text followed only by zero bytes, else

@@ -1,6 +1,7 @@
 #include "tools/rir/report.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "annotations/base.h"
@@ -18,6 +19,9 @@ std::string Hex(DWORD value) {
   std::snprintf(text, sizeof text, "0x%08X", value);
   return text;
 }
+
+// Text lines of dump and info are at most this wide where they can be broken.
+constexpr size_t kLineWidth = 100;
 
 // One "key: value" line per field.
 class TextPrinter : public FieldVisitor {
@@ -49,14 +53,25 @@ class TextPrinter : public FieldVisitor {
     }
     line << '\n';
   }
+  // Long point lists go on as many lines as they need, each under the field's indent.
   void Points(const char* key, CPointArray& value) override {
-    std::ostream& line = Line(key);
-    line << value.GetSize() << (value.GetSize() == 1 ? " point" : " points");
+    std::ostream& out = Line(key);
+    std::string line = std::to_string(value.GetSize()) + (value.GetSize() == 1 ? " point" : " points");
+    size_t width = 4 + std::strlen(key) + 2 + line.size();
     for (INT_PTR i = 0; i < value.GetSize(); ++i) {
-      CPoint p = value.GetAt(i);
-      line << (i == 0 ? ": " : " ") << '(' << p.x << ", " << p.y << ')';
+      const CPoint p = value.GetAt(i);
+      const std::string point = "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+      if (i > 0 && width + 1 + point.size() > kLineWidth) {
+        line += "\n        ";
+        width = 8;
+      } else {
+        line += i == 0 ? ": " : " ";
+        width += i == 0 ? 2 : 1;
+      }
+      line += point;
+      width += point.size();
     }
-    line << '\n';
+    out << line << '\n';
   }
   void Picture(const char* key, HGLOBAL& value) override {
     if (value == nullptr) {
@@ -124,7 +139,8 @@ Json DumpJson(AnnotationFile& file, const TextCodec& codec) {
   return Json{{"version", Version(file.version).tag},
               {"bNotified", file.bNotified},
               {"annotations", std::move(annotations)},
-              {"prototypes", PrototypesJson(file, codec)}};
+              {"prototypes", PrototypesJson(file, codec)},
+              {"schema", kDumpSchema}};
 }
 
 Json InfoJson(AnnotationFile& file, const TextCodec& codec, bool prototypes) {

@@ -11,11 +11,15 @@ namespace uao::rir {
 
 class TextCodec;
 
-// {"version", "bNotified", "annotations": [...], "prototypes": {...}}
+// The form of dump's JSON; build takes this one only.
+inline constexpr int kDumpSchema = 1;
+
+// {"version", "bNotified", "annotations": [...], "prototypes": {...}, "schema": 1}
 Json DumpJson(AnnotationFile& file, const TextCodec& codec);
 // The file that JSON of DumpJson's form describes, as build writes it; `name` names the JSON in
-// errors. A non-empty version ("2003", "98", "1") overrides the JSON's "version". Fields missing
-// from the JSON keep the kinds' defaults.
+// errors. A non-empty version ("2003", "98", "1") overrides the JSON's "version"; a prototype
+// of the JSON that the version does not store is then left out with a note on stderr. Fields
+// missing from the JSON keep the kinds' defaults; "schema", when given, must be 1.
 AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version, const TextCodec& codec);
 // {"version", "bNotified", "annotationCount", "classes": {name: count}}, and "prototypes": {...}
 // when asked for.

@@ -14,6 +14,8 @@ struct Options {
   bool json = false;
   // info only: the prototypes too.
   bool prototypes = false;
+  // dump only: "int" or "hex" (#RRGGBB).
+  std::string colours = "int";
   UINT codePage = 0;
 };
 
@@ -28,14 +30,21 @@ Command AddReportCommand(CLI::App& parent, const std::string& name, const std::s
   CLI::App* app = parent.add_subcommand(name, description);
   app->add_option("FILE", options->file, "Annotation file, - for stdin")->required();
   app->add_flag("--json", options->json, jsonHelp);
-  if (prototypeFlag)
+  if (prototypeFlag) {
     app->add_flag("--prototypes", options->prototypes, "Show the seven default-property prototypes too");
+  } else {
+    app->add_option("--colors", options->colours, "Colours in the JSON as integers or as \"#RRGGBB\" strings")
+        ->check(CLI::IsMember({"int", "hex"}))
+        ->capture_default_str();
+  }
   AddCodePageOption(*app, options->codePage);
   return {app, [options, json, text] {
             TextCodec codec = UseCodePage(options->codePage);
             AnnotationFile file = LoadAnnotationFile(options->file);
             if (options->json) {
-              std::cout << json(file, codec, options->prototypes).dump(2) << '\n';
+              Json report = json(file, codec, options->prototypes);
+              if (options->colours == "hex") WriteColoursAsHex(report);
+              std::cout << report.dump(2) << '\n';
             } else {
               text(std::cout, file, codec, options->prototypes);
             }

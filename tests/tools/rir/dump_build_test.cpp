@@ -9,6 +9,12 @@ namespace {
 
 Json ParseOut(const RunResult& r) { return Json::parse(r.out); }
 
+// Dump's JSON ends with the form it has, "schema": 1.
+Json WithSchema(Json json) {
+  json["schema"] = 1;
+  return json;
+}
+
 struct SampleCase {
   const char* name;
   Sample (*make)();
@@ -25,7 +31,7 @@ TEST_P(RirSamples, DumpJsonShowsEveryField) {
   RunResult r = RunRir({"dump", "--json", dir / "in.rir"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(ParseOut(r), sample.json);
+  EXPECT_EQ(ParseOut(r), WithSchema(sample.json));
 }
 
 TEST_P(RirSamples, BuildWritesTheSameBytesBack) {
@@ -45,7 +51,7 @@ TEST_P(RirSamples, DumpOfABuiltFileGivesBackItsJson) {
   ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "out.rir"}).exitCode, 0);
   RunResult r = RunRir({"dump", "--json", dir / "out.rir"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ParseOut(r), sample.json);
+  EXPECT_EQ(ParseOut(r), WithSchema(sample.json));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RirSamples,
@@ -61,7 +67,92 @@ TEST(RirBuild, VersionOptionWinsOverTheJson) {
   ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "out.rir", "--version", "98"}).exitCode, 0);
   RunResult r = RunRir({"dump", "--json", dir / "out.rir"});
   json["version"] = "Rir file version 98";
-  EXPECT_EQ(ParseOut(r), json);
+  EXPECT_EQ(ParseOut(r), WithSchema(json));
+}
+
+// A 2003 dump built as version 98 loses the one prototype that version does not store, with a
+// note; its colours may be "#RRGGBB" strings, as dump --colors hex writes them.
+TEST(RirBuild, A2003DumpBuildsAsVersion98WithoutTheMaskedStampPrototype) {
+  TempDir dir;
+  WriteFile(dir / "in.rir", EveryKindSample().bytes);
+  RunResult hex = RunRir({"dump", "--json", "--colors", "hex", dir / "in.rir"}, {}, {}, dir / "hex.json");
+  ASSERT_EQ(hex.exitCode, 0) << hex.err;
+  const Json dump = Json::parse(ReadText(dir / "hex.json"));
+  EXPECT_EQ(dump["schema"], 1);
+  const Json& first = dump["annotations"][0];
+  ASSERT_TRUE(first["crColor"].is_string()) << first.dump();
+  EXPECT_EQ(first["crColor"].get<std::string>().size(), 7u);
+  RunResult same = RunRir({"build", dir / "hex.json", "-o", dir / "same.rir"});
+  ASSERT_EQ(same.exitCode, 0) << same.err;
+  EXPECT_EQ(ReadFile(dir / "same.rir"), EveryKindSample().bytes);
+
+  RunResult old = RunRir({"build", dir / "hex.json", "-o", dir / "old.rir", "--version", "98"});
+  ASSERT_EQ(old.exitCode, 0) << old.err;
+  EXPECT_EQ(old.err, "rir: note: Rir file version 98 files store no rirBmpStampWithMask prototype; it is left out\n");
+}
+
+// A long point list goes on wrapped lines of at most 100 characters, each under the field's
+// indent, with every point in order.
+TEST(RirDump, LongPointListsAreWrapped) {
+  TempDir dir;
+  Json points = Json::array();
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    points.push_back({i * 100, 1000 + i});
+    expected += "(" + std::to_string(i * 100) + ", " + std::to_string(1000 + i) + ")";
+  }
+  WriteFile(dir / "in.json", Json{{"annotations", {{{"class", "CUAOStroke"}, {"arrPoint", points}}}}}.dump());
+  ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "in.rir"}).exitCode, 0);
+  RunResult r = RunRir({"dump", dir / "in.rir"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const size_t start = r.out.find("    arrPoint: 40 points: ");
+  ASSERT_NE(start, std::string::npos) << r.out;
+  std::string joined;
+  size_t lines = 0;
+  for (size_t at = start; at < r.out.size();) {
+    const size_t end = r.out.find('\n', at);
+    const std::string line = r.out.substr(at, end - at);
+    if (lines > 0 && !line.starts_with("        (")) break;
+    EXPECT_LE(line.size(), 100u) << line;
+    joined += line.substr(lines == 0 ? std::string("    arrPoint: 40 points: ").size() : 8);
+    ++lines;
+    at = end + 1;
+  }
+  EXPECT_GT(lines, 1u);
+  std::erase(joined, ' ');
+  std::erase(expected, ' ');
+  EXPECT_EQ(joined, expected);
+}
+
+struct ColourCase {
+  const char* given;
+  int64_t crColor;  // -1: refused
+};
+
+TEST(RirBuild, ColoursAreIntegersOrHashRrggbb) {
+  // COLORREF keeps red in its lowest byte: #102030 is 0x00302010.
+  for (const ColourCase& c :
+       {ColourCase{"\"#102030\"", 0x302010}, ColourCase{"\"#ffFFff\"", 0xFFFFFF}, ColourCase{"255", 255},
+        ColourCase{"\"#12345\"", -1}, ColourCase{"\"102030\"", -1}, ColourCase{"\"#12345g\"", -1}}) {
+    TempDir dir;
+    WriteFile(dir / "in.json",
+              std::string(R"({"schema": 1, "annotations": [{"class": "CUAOMark", "crColor": )") + c.given + "}]}");
+    RunResult r = RunRir({"build", dir / "in.json", "-o", dir / "out.rir"});
+    if (c.crColor < 0) {
+      EXPECT_EQ(r.exitCode, 2) << c.given;
+      EXPECT_EQ(r.err, "rir: " + (dir / "in.json") +
+                           ": annotations[0].crColor: expected a colour as an integer or \"#RRGGBB\"\n");
+      continue;
+    }
+    ASSERT_EQ(r.exitCode, 0) << c.given << r.err;
+    RunResult dump = RunRir({"dump", "--json", dir / "out.rir"});
+    EXPECT_EQ(ParseOut(dump)["annotations"][0]["crColor"], c.crColor) << c.given;
+  }
+  TempDir dir;
+  WriteFile(dir / "in.json", R"({"schema": 2})");
+  RunResult future = RunRir({"build", dir / "in.json", "-o", dir / "out.rir"});
+  EXPECT_EQ(future.exitCode, 2);
+  EXPECT_EQ(future.err, "rir: " + (dir / "in.json") + ": schema: must be 1, the form this rir reads\n");
 }
 
 TEST(RirBuild, MissingFieldsTakeTheKindsDefaults) {

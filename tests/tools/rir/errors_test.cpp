@@ -196,17 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  std::string(80, 'k') +
                      "\u2026: is not a member of an annotation file (version, bNotified, annotations, "
-                     "prototypes)"},
+                     "prototypes, schema)"},
         JsonCase{"LongTokenInBadJson",
                  "{\"annotations\": [\"" + std::string(100, 's') + "\n\"]}",
                  {},
                  "not valid JSON: parse error at line 2, column 0: syntax error while parsing value - invalid "
                  "string: control character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"" +
                      std::string(79, 's') + "\u2026'"},
-        JsonCase{"UnknownMember",
-                 R"({"annotation": []})",
-                 {},
-                 "annotation: is not a member of an annotation file (version, bNotified, annotations, prototypes)"},
+        JsonCase{
+            "UnknownMember",
+            R"({"annotation": []})",
+            {},
+            "annotation: is not a member of an annotation file (version, bNotified, annotations, prototypes, schema)"},
         JsonCase{"UnknownVersion",
                  R"({"version": "Rir file version 99"})",
                  {},
