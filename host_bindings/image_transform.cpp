@@ -142,6 +142,26 @@ int CombineTrueColour(Surface& stamp, const Surface& page, const Surface& weight
   return 1;
 }
 
+// Into a grey (type 5) or two-level (type 0) image of the same size, a pixel's value is its
+// grey level, or that level thresholded at 128: rows of levels read straight from the source.
+std::optional<int> ConvertToGreyLevels(const Surface& from, Surface& to, const Progress& report) {
+  const int type = TypeOf(to);
+  if ((type != 5 && type != 0) || from.Width() != to.Width() || from.Height() != to.Height()) return std::nullopt;
+  const GreyRows levels(from);
+  const bool whiteIsOne = type == 0 && to.Colors()[0].rgbRed == 0;
+  std::vector<uint8_t> row(type == 0 ? static_cast<size_t>(from.Width()) : 0);
+  for (int y = 0; y < from.Height(); ++y) {
+    if (type == 5) {
+      levels.Read(y, 0, from.Width(), to.Row(y));
+    } else {
+      levels.Read(y, 0, from.Width(), row.data());
+      PackTwoLevel(row.data(), to.Width(), 128, whiteIsOne, to.Row(y), 0);
+    }
+    if (!report.Row(y + 1)) return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
@@ -157,6 +177,9 @@ int Vemo::RescaleImage(Vemo* src, VemProgress progress, int first, int last) {
   const Progress report(progress, first, last, to.Height());
   if (const std::optional<int> expanded = ExpandBitsToBytes(from, to, convert, report)) return *expanded;
   if (const std::optional<int> sampled = SampleBytes(from, to, convert, report)) return *sampled;
+  if (!convert.Identity()) {
+    if (const std::optional<int> grey = ConvertToGreyLevels(from, to, report)) return *grey;
+  }
   int loaded = -1;
   for (int y = 0; y < to.Height(); ++y) {
     const auto sy = static_cast<int>((2 * int64_t{y} + 1) * sh / (2 * dh));

@@ -354,6 +354,16 @@ TEST(VemoRescale, SamplesTheNearestSourcePixel) {
   EXPECT_TRUE(mono.RescaleImage(&mono, nullptr, 0, 100));
 }
 
+TEST(VemoRescale, IntoGreyAtTheSameSizeTakesEachColoursGreyLevel) {
+  // Grey levels: white 255, then 128, 127, blue 29, red 77 and green 149.
+  Vemo colour;
+  Make(colour, 24, {{0xFFFFFF, 0x808080, 0x7F7F7F, 0x0000FF, 0xFF0000, 0x00FF00}});
+  Vemo grey;
+  ASSERT_TRUE(grey.CreateImage(8, 6, 1, 0, nullptr, 0, 0, 15, 0, 0));
+  ASSERT_TRUE(grey.RescaleImage(&colour, nullptr, 0, 100));
+  EXPECT_EQ(Values(grey), (Rows{{255, 128, 127, 29, 77, 149}}));
+}
+
 TEST(VemoRescale, ExpandsTwoLevelRowsOfLongRunsToGrey) {
   // 200 pixels: 128 white, 64 black, then 1 0 repeated; white is 255 and black 0.
   std::vector<uint32_t> values(128, 1);
