@@ -8,6 +8,7 @@
 #include "host_bindings/codecs/error.h"
 #include "host_bindings/support.h"
 #include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 #include "platform/win/global_memory.h"
 
 namespace {
@@ -56,7 +57,7 @@ HGLOBAL Decode(const std::vector<uint8_t>& file) {
   const auto layout = ValidateDib(dib, file.size() - kFileHeader);
   if (layout && IsPlain(*layout) && U32(file.data() + 10) == kFileHeader + layout->pixelOffset) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, layout->TotalBytes());
-    if (block == nullptr) return nullptr;
+    if (block == nullptr) AfxThrowMemoryException();
     std::memcpy(GlobalLock(block), dib, layout->TotalBytes());
     GlobalUnlock(block);
     return block;
@@ -96,7 +97,13 @@ HGLOBAL ReadDIBArchiveFile(CArchive& ar) {
     if (!ReadAll(ar, n, file)) return nullptr;
   } catch (const std::bad_alloc&) {
     Skip(ar, n - file.size());
-    return nullptr;
+    AfxThrowMemoryException();
   }
-  return Decode(file);
+  // Running out of memory is not a picture that cannot be read: it is raised, so that a reader
+  // can say what went wrong.
+  try {
+    return Decode(file);
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
 }

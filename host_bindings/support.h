@@ -39,8 +39,8 @@ BOOL SaveDIBArchiveFile(HGLOBAL dib, CArchive& ar);
 // taken byte for byte; any other BMP file is converted as OpenDIB converts it. Null when n
 // is 0, larger than kMaxArchivedDibBytes (the bytes are skipped, never held), larger than
 // the data left (the archive is then at its end), or the bytes are not a valid picture
-// within the caps; memory exhaustion also gives null. Failures of the archive's file other
-// than its end pass on as their exceptions.
+// within the caps. Memory exhaustion raises CMemoryException, with the archive right after
+// the n bytes. Failures of the archive's file other than its end pass on as their exceptions.
 HGLOBAL ReadDIBArchiveFile(CArchive& ar);
 
 // Nonzero when the point (x, y) lies on the line from (left, top) to (right, bottom) of *line

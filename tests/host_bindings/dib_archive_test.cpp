@@ -8,6 +8,7 @@
 
 #include "host_bindings/support.h"
 #include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 #include "platform/win/global_memory.h"
 #include "tests/host_bindings/codecs/test_support.h"
@@ -148,6 +149,30 @@ TEST(ReadDIBArchiveFile, GivesBackEveryPlainBlockByteForByte) {
     in.Ar() >> marker;
     EXPECT_EQ(marker, kMarker) << "the archive stands right after each picture";
   }
+}
+
+// Out of memory is said as such, not taken for a picture that cannot be read, and the archive
+// still stands right after the record.
+TEST(ReadDIBArchiveFile, RaisesTheMemoryExceptionWhenThePictureCannotBeHeld) {
+  const ByteString dib = PackedDib(PlainPictures().front());
+  Owned block(Block(dib, 5));
+  const ByteString bytes = Store([&](CArchive& ar) {
+    SaveDIBArchiveFile(block.Get(), ar);
+    ar << kMarker;
+  });
+  Loading in(bytes);
+  uao::win::FailGlobalAllocationAfter(1);
+  bool raised = false;
+  try {
+    Owned lost(ReadDIBArchiveFile(in.Ar()));
+  } catch (const CMemoryException&) {
+    raised = true;
+  }
+  uao::win::FailGlobalAllocationAfter(0);
+  EXPECT_TRUE(raised);
+  int marker = 0;
+  in.Ar() >> marker;
+  EXPECT_EQ(marker, kMarker);
 }
 
 TEST(ReadDIBArchiveFile, ConvertsOtherBmpFilesAsOpenDibDoes) {
