@@ -89,11 +89,10 @@ void TextMatcher::Split(std::string_view text, std::vector<Char>& chars, std::ve
       continue;
     }
     folded.clear();
-    if (!options_.ignoreCase) {
-      folded.push_back(code);
-    } else if (codePage_ == CP_UTF8) {
-      code < kStrayByte ? FoldUnicode(code, folded) : folded.push_back(code);
-    } else if (size == 1) {
+    // Under UTF-8 every character folds; in the other code pages only single-byte ones do.
+    if (options_.ignoreCase && codePage_ == CP_UTF8 && code < kStrayByte) {
+      FoldUnicode(code, folded);
+    } else if (options_.ignoreCase && codePage_ != CP_UTF8 && size == 1) {
       char byte = text[i];
       uao::afx::mbcs::MakeUpper(&byte, 1);
       folded.push_back(static_cast<unsigned char>(byte));
