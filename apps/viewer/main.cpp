@@ -119,13 +119,14 @@ int Run(const uao::viewer::Options& options) {
   int offset = 0;
   for (auto& session : sessions) {
     auto* frame = new ViewerFrame(std::move(session), uao::viewer::FrameOptions{options.geometry, options.zoomPercent});
-    if (frame->CreateFrame(40 + offset, 40 + offset) == FALSE) {
+    // Side by side, so that no window lies over another one.
+    if (frame->CreateFrame(40 + offset, 40) == FALSE) {
       delete frame;
       std::cerr << "uao-viewer: cannot make a window\n";
       return 1;
     }
     if (app.m_pMainWnd == nullptr) app.m_pMainWnd = frame;
-    offset += 40;
+    offset += options.geometry.cx + 20;
   }
   ScriptedViewer host;
   host.SelectWindow(1);

@@ -50,8 +50,13 @@ void DrawHostKinds(CDC& dc, CUAO& annotation) {
                           {r.right, r.bottom},
                           {(r.left + r.right) / 2, r.bottom - r.Height() / 4},
                           {r.left, r.bottom}};
-    dc.SelectStockObject(BLACK_PEN);
+    // A pen of its own type: a stock pen selected as a plain object would later be taken for a
+    // CPen by the kinds that select one.
+    CPen outline;
+    outline.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&outline);
     dc.Polygon(flag, 5);
+    dc.SelectObject(oldPen);
   }
   dc.SelectObject(old);
 }

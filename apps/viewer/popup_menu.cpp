@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "apps/viewer/gui_font.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_object.h"
 #include "platform/user/input.h"
@@ -31,7 +32,7 @@ void PopupMenu::OnPaint() {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
-  dc.SelectStockObject(DEFAULT_GUI_FONT);
+  SelectGuiFont(dc);
   dc.SetBkMode(TRANSPARENT);
   for (size_t i = 0; i < entries_.size(); ++i) {
     CRect r(0, 1 + static_cast<int>(i) * kEntryHeight, client.right, 1 + static_cast<int>(i + 1) * kEntryHeight);

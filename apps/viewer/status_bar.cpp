@@ -1,5 +1,6 @@
 #include "apps/viewer/status_bar.h"
 
+#include "apps/viewer/gui_font.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_object.h"
 
@@ -25,7 +26,7 @@ void StatusBar::OnPaint() {
   GetClientRect(&client);
   dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
   dc.FillSolidRect(client.left, client.top, client.Width(), 1, GetSysColor(COLOR_BTNSHADOW));
-  dc.SelectStockObject(DEFAULT_GUI_FONT);
+  SelectGuiFont(dc);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
   // Fixed columns, so the fields do not jump as their numbers change.

@@ -1,6 +1,7 @@
 #include "apps/viewer/tool_bar.h"
 
 #include "apps/viewer/commands.h"
+#include "apps/viewer/gui_font.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_object.h"
 
@@ -21,7 +22,7 @@ void ToolBar::Tip::OnPaint() {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, GetSysColor(COLOR_INFOBK));
-  dc.SelectStockObject(DEFAULT_GUI_FONT);
+  SelectGuiFont(dc);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(GetSysColor(COLOR_INFOTEXT));
   client.left += 4;
@@ -38,7 +39,7 @@ void ToolBar::ShowTip(size_t index) {
   HideTip();
   tip_.text = buttons_[index].tip;
   CClientDC measure(this);
-  measure.SelectStockObject(DEFAULT_GUI_FONT);
+  SelectGuiFont(measure);
   CRect size(0, 0, 0, 0);
   measure.DrawText(tip_.text.c_str(), static_cast<int>(tip_.text.size()), &size,
                    DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -103,7 +104,7 @@ void ToolBar::OnPaint() {
   GetClientRect(&client);
   dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
   dc.FillSolidRect(client.left, client.bottom - 1, client.Width(), 1, GetSysColor(COLOR_BTNSHADOW));
-  dc.SelectStockObject(DEFAULT_GUI_FONT);
+  SelectGuiFont(dc);
   dc.SetBkMode(TRANSPARENT);
   for (size_t i = 0; i < buttons_.size(); ++i) {
     CRect r = ButtonRect(i);

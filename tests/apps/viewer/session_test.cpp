@@ -2,6 +2,7 @@
 // replayed through SDL as a user's would arrive, the annotation files the viewer saves read
 // back with the document, and its screenshots compared with reviewed pictures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -55,9 +56,15 @@ void WritePage(const fs::path& path) {
 
 class ViewerSessionTest : public testing::Test {
  protected:
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
   void SetUp() override {
+    // Named after the process too: other builds of this test may run at the same time.
     dir_ = fs::path(testing::TempDir()) /
-           ("viewer_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("viewer_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     WritePage(dir_ / "a.png");
