@@ -176,8 +176,8 @@ void AddSampleAnnotations(CUAODoc& doc) {
   doc.AddRir(mark);
 
   // A highlight over a sentence of the last paragraph, and a bookmark in the margin beside the
-  // "Orders" heading. Both point into a text viewer and draw nothing on a page image; their
-  // rectangles say where a viewer would show them.
+  // "Orders" heading. Both point into a text viewer and draw nothing themselves; rir shows them
+  // as tints of their colours.
   auto* highlight = new CUAOTextHighlight;
   highlight->rcPos = CRect(1492, 1062, 2244, 1120);
   highlight->crColor = RGB(150, 255, 150);

@@ -9,6 +9,7 @@
 #include "tools/rir/error.h"
 #include "tools/rir/page_io.h"
 #include "tools/rir/standard_streams.h"
+#include "tools/rir/text_places.h"
 
 namespace uao::rir {
 namespace {
@@ -105,7 +106,10 @@ Command AddBurnCommand(CLI::App& parent) {
               PageImage page = pages.ReadPage(numbers[i]);
               if (files[i]) {
                 AnnotationFile file = LoadAnnotationFile(*files[i]);
-                Take(BurnAnnotations(HeadFirst(file), page));
+                const std::vector<CUAO*> annotations = HeadFirst(file);
+                Take(BurnAnnotations(annotations, page));
+                const SIZE size{page.Width(), page.Height()};
+                ShowTextPlaces(page, annotations, size, size, RECT{0, 0, size.cx, size.cy});
               }
               burned.push_back(std::move(page));
             }

@@ -7,6 +7,7 @@
 #include "tools/rir/error.h"
 #include "tools/rir/page_io.h"
 #include "tools/rir/standard_streams.h"
+#include "tools/rir/text_places.h"
 
 namespace uao::rir {
 namespace {
@@ -97,7 +98,14 @@ Command AddRenderCommand(CLI::App& parent) {
                 view.region = ViewRegion(options->region, page, *size);
               }
             }
-            const PageImage picture = Take(RenderAnnotations(HeadFirst(file), page, view));
+            const std::vector<CUAO*> annotations = HeadFirst(file);
+            PageImage picture = Take(RenderAnnotations(annotations, page, view));
+            // The view's size follows from the picture's: the whole view, or the region of it.
+            const int screenDpi = options->dpi.value_or(page.Dpi());
+            const auto size = ViewSize(page.Width(), page.Height(), page.Dpi(), options->zoom, screenDpi,
+                                       view.region ? kMaxRegionViewSide : kMaxViewSide);
+            const RECT region = view.region.value_or(RECT{0, 0, picture.Width(), picture.Height()});
+            if (size) ShowTextPlaces(picture, annotations, SIZE{page.Width(), page.Height()}, *size, region);
             const PageImage* written[] = {&picture};
             WritePictures(written, format, options->picture);
             return kExitOk;

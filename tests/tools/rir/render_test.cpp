@@ -251,6 +251,30 @@ TEST(RirTextKinds, InkStaysAtTheirPlaceInTheirColour) {
   }
 }
 
+// Highlights and bookmarks draw nothing themselves; rir shows them as tints of their colours,
+// at every zoom, in render and burn alike.
+TEST(RirRenderAndBurn, ShowHighlightsAndBookmarksAsTints) {
+  TempDir dir;
+  WritePicture(MakePage(80, 40, 24, {}, [](int, int) { return kWhite; }), codecs::ImageFormat::kPng, dir / "page.png");
+  auto* highlight = new CUAOTextHighlight;
+  highlight->rcPos = CRect(10, 10, 30, 20);
+  highlight->crColor = RGB(150, 255, 150);
+  auto* bookmark = new CUAOBookMark;
+  bookmark->rcPos = CRect(50, 10, 60, 30);
+  WriteAnnotationFile(dir / "in.rir", {highlight, bookmark});
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"render"}, std::vector<std::string>{"burn"},
+                                               std::vector<std::string>{"render", "--zoom", "200"}}) {
+    std::vector<std::string> command = args;
+    command.insert(command.end(), {dir / "in.rir", "--page", dir / "page.png", "-o", dir / "out.png"});
+    ASSERT_EQ(RunRir(command).exitCode, 0) << args.size();
+    const Picture out = ReadPicture(dir / "out.png");
+    const int k = args.size() == 3 ? 2 : 1;
+    EXPECT_EQ(out.Colour(15 * k, 15 * k), RGB(150, 255, 150));
+    EXPECT_EQ(out.Colour(55 * k, 25 * k), RGB(255, 255, 0));
+    EXPECT_EQ(out.Colour(35 * k, 15 * k), kWhite);
+  }
+}
+
 // Every kind, one at a time, burned and rendered on the same 24-bit page at zoom 100: the two
 // pictures hold the same pixels, in each annotation's box and everywhere else. Notes and texts
 // are fitted to their text in both.
