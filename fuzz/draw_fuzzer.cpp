@@ -17,6 +17,7 @@
 #include "page/render.h"
 #include "platform/afx/file.h"
 #include "platform/afx/message_box.h"
+#include "platform/win/pixel_limit.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu) return 0;
   static const bool quiet = [] {
     uao::SetMessageBoxSink([](HWND, const CString&, const CString&, UINT) { return IDOK; });
+    // No one picture of an input may exceed the budget either.
+    uao::win::SetPixelLimit(kPixelBudget);
     return true;
   }();
   static_cast<void>(quiet);

@@ -10,6 +10,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/win/global_memory.h"
+#include "platform/win/pixel_limit.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ HGLOBAL Decode(const std::vector<uint8_t>& file) {
     return block;
   }
   try {
-    return DecodeBmp(Bytes(file.data(), file.size()), kMaxDibPixels).Release();
+    return DecodeBmp(Bytes(file.data(), file.size()), uao::win::PixelLimit()).Release();
   } catch (const CodecError&) {
     return nullptr;
   }

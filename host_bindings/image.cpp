@@ -8,6 +8,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/global_memory.h"
+#include "platform/win/pixel_limit.h"
 
 using uao::gdi::Surface;
 using namespace uao::image;
@@ -20,7 +21,7 @@ bool Holdable(const uao::codecs::DibLayout& layout) {
   const uint16_t bits = layout.bitCount;
   return layout.compression == BI_RGB && (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) &&
          layout.width <= kMaxSide && static_cast<LONG>(layout.rows) <= kMaxSide &&
-         static_cast<uint64_t>(layout.width) * layout.rows <= kMaxPixels;
+         static_cast<uint64_t>(layout.width) * layout.rows <= uao::win::PixelLimit();
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 namespace uao::image {
 
-// Caps on new images: the surfaces' side limit and the codecs' pixel count.
+// The cap on a new image's sides: the surfaces' side limit. Its pixels are capped by the
+// process-wide pixel limit (platform/win/pixel_limit.h).
 constexpr LONG kMaxSide = gdi::Surface::kMaxDimension;
-constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 
 // Grey level of a colour: (77 R + 150 G + 29 B + 128) / 256, so white stays 255.
 constexpr uint32_t Luminance(COLORREF c) {

@@ -6,6 +6,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/global_memory.h"
+#include "platform/win/pixel_limit.h"
 
 using uao::gdi::Surface;
 
@@ -108,7 +109,7 @@ uint32_t GreyReader::operator()(uint32_t pixel) const {
 HGLOBAL NewImageBlock(int bitCount, LONG width, LONG height, const RGBQUAD* table, int count, LONG dpmX, LONG dpmY) {
   const bool validBits = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
   if (!validBits || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels)
+      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > uao::win::PixelLimit())
     return nullptr;
   const uint32_t entries = bitCount <= 8 ? 1u << bitCount : 0;
   if (count < 0 || static_cast<uint32_t>(count) > entries || (count > 0 && table == nullptr)) return nullptr;

@@ -6,6 +6,7 @@
 #include "host_bindings/codecs/codec_internal.h"
 #include "host_bindings/codecs/error.h"
 #include "platform/win/global_memory.h"
+#include "platform/win/pixel_limit.h"
 
 namespace uao::codecs {
 
@@ -56,7 +57,7 @@ DibLayout CheckDib(const uint8_t* block, size_t size) {
   if (h.biWidth <= 0) Fail("width " + std::to_string(h.biWidth) + " is not positive");
   if (h.biHeight == 0) Fail("height is zero");
   int64_t rows = h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight;
-  CheckDimensions(h.biWidth, rows, kMaxDibPixels);
+  CheckDimensions(h.biWidth, rows, uao::win::PixelLimit());
   if (h.biPlanes != 1) Fail("planes is " + std::to_string(h.biPlanes) + ", not 1");
   uint16_t bits = h.biBitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
@@ -182,7 +183,7 @@ HGLOBAL AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t c
       Fail("colour table of " + std::to_string(colors) + " entries is too large for " + std::to_string(bitCount) +
            " bits");
     }
-    return NewDib(width, height, bitCount, colors, kMaxDibPixels).Release();
+    return NewDib(width, height, bitCount, colors, uao::win::PixelLimit()).Release();
   } catch (const CodecError& e) {
     if (why != nullptr) *why = e.what();
     return nullptr;

@@ -12,9 +12,9 @@
 
 namespace uao::codecs {
 
-// Caps that keep a hostile header from asking for more memory than any page needs.
+// The cap that keeps a hostile header from asking for more memory than any page needs; the
+// pixel count is capped by the process-wide pixel limit (platform/win/pixel_limit.h).
 constexpr int32_t kMaxDibSide = 65535;
-constexpr uint64_t kMaxDibPixels = uint64_t{1} << 28;
 
 struct DibLayout {
   uint32_t headerSize;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host_bindings/codecs/dib.h"
+#include "platform/win/pixel_limit.h"
 
 namespace uao::codecs {
 
@@ -31,7 +32,7 @@ ImageFormat SniffFormat(const void* data, size_t size);
 
 struct ReadLimits {
   // Pictures with more pixels are refused before anything is allocated for them.
-  uint64_t maxPixels = kMaxDibPixels;
+  uint64_t maxPixels = uao::win::PixelLimit();
 };
 
 HGLOBAL ReadImage(const void* data, size_t size, std::string* why = nullptr, const ReadLimits& limits = {});

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "host_bindings/codecs/codec_internal.h"
+#include "platform/win/pixel_limit.h"
 
 namespace uao::codecs {
 
@@ -8,7 +9,7 @@ PlainDib::PlainDib(HGLOBAL dib) : lock_(std::make_unique<LockedDib>(dib)) {
   const DibLayout& l = lock_->layout;
   bool plain = l.headerSize == sizeof(BITMAPINFOHEADER) && l.compression == BI_RGB && l.bitCount != 16 && !l.TopDown();
   if (!plain) {
-    converted_ = DecodeBmpInfo(Bytes(lock_->bytes, l.TotalBytes()), l.pixelOffset, kMaxDibPixels);
+    converted_ = DecodeBmpInfo(Bytes(lock_->bytes, l.TotalBytes()), l.pixelOffset, uao::win::PixelLimit());
     lock_ = std::make_unique<LockedDib>(converted_.Get());
   }
   bytes_ = lock_->bytes;

@@ -14,6 +14,7 @@
 #include "host_bindings/codecs/codec_internal.h"
 #include "host_bindings/codecs/error.h"
 #include "host_bindings/codecs/tiff_stream.h"
+#include "platform/win/pixel_limit.h"
 
 namespace uao::codecs {
 
@@ -163,7 +164,7 @@ TiffHandle OpenTiff(TiffStream& stream, Bytes file, uint64_t maxPixels) {
 
 size_t CountTiffPages(Bytes file) {
   TiffStream stream(file);
-  TiffHandle tiff = OpenTiff(stream, file, kMaxDibPixels);
+  TiffHandle tiff = OpenTiff(stream, file, uao::win::PixelLimit());
   const tdir_t count = TIFFNumberOfDirectories(tiff.get());
   if (!stream.error.empty()) FailTiff(stream, "");
   return count;

@@ -10,6 +10,7 @@
 #include "host_bindings/codecs/codec_internal.h"
 #include "host_bindings/codecs/error.h"
 #include "host_bindings/codecs/tiff_stream.h"
+#include "platform/win/pixel_limit.h"
 
 namespace uao::codecs {
 
@@ -100,7 +101,7 @@ std::vector<uint8_t> EncodeTiff(std::span<const PlainDib* const> pages) {
   std::vector<uint8_t> out;
   TiffStream stream(&out);
   {
-    TiffHandle tiff = stream.Open("w", kMaxDibPixels);
+    TiffHandle tiff = stream.Open("w", uao::win::PixelLimit());
     for (const PlainDib* page : pages) WritePage(tiff.get(), stream, *page);
   }
   if (!stream.error.empty()) FailWrite(stream);

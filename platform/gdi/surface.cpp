@@ -1,4 +1,5 @@
 #include "platform/gdi/surface.h"
+#include "platform/win/pixel_limit.h"
 
 #include <cstring>
 #include <new>
@@ -21,7 +22,7 @@ void Surface::Layout(int width, int height, int bpp) {
 std::unique_ptr<Surface> Surface::Create(int width, int height, int bpp, const RGBQUAD* colors, int color_count) {
   int rows = height < 0 ? -height : height;
   if (!ValidBpp(bpp) || width <= 0 || rows <= 0 || width > kMaxDimension || rows > kMaxDimension) return nullptr;
-  if (int64_t{width} * rows > kMaxPixels) return nullptr;
+  if (static_cast<uint64_t>(int64_t{width} * rows) > uao::win::PixelLimit()) return nullptr;
   std::unique_ptr<Surface> s(new Surface());
   s->Layout(width, height, bpp);
   try {

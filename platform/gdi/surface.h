@@ -16,12 +16,9 @@ class Surface {
  public:
   // Largest width or height accepted, so a size read from a file cannot ask for a huge block.
   static constexpr int kMaxDimension = 1 << 15;
-  // Largest number of pixels a surface of its own may have (1 GiB at 32 bits).
-  static constexpr int64_t kMaxPixels = int64_t{1} << 28;
-
   // A new zeroed surface with its own pixels; bpp is 1, 4, 8, 24 or 32. A negative height makes
   // it top-down. Colour tables shorter than 2^bpp are padded with black. Null on bad arguments,
-  // beyond kMaxPixels and when the memory cannot be had.
+  // beyond the pixel limit (platform/win/pixel_limit.h) and when the memory cannot be had.
   static std::unique_ptr<Surface> Create(int width, int height, int bpp, const RGBQUAD* colors = nullptr,
                                          int color_count = 0);
   // A surface over a caller's DIB: header (with its colour table after it) and bits stay the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/afx/exceptions.h"
+#include "platform/win/pixel_limit.h"
 #include "tools/rir/commands.h"
 #include "tools/rir/error.h"
 #include "tools/rir/file_io.h"
@@ -51,6 +52,10 @@ int Main(int argc, char** argv) {
   uint64_t maxInputSize = uao::rir::kDefaultMaxInputSize;
   app.add_option("--max-input-size", maxInputSize, "Largest input file read, in bytes (before the command)")
       ->capture_default_str();
+  uint64_t maxPixels = uao::win::kMaxPicturePixels;
+  app.add_option("--max-pixels", maxPixels,
+                 "Most pixels of any one picture, mask or drawing surface, at most 2^28 (before the command)")
+      ->capture_default_str();
   app.footer(
       "Run 'rir help COMMAND' or 'rir COMMAND --help' for a command's options. Errors go to stderr with exit "
       "status 2.\n");
@@ -83,6 +88,7 @@ int Main(int argc, char** argv) {
     return kExitError;
   }
   uao::rir::SetMaxInputSize(maxInputSize);
+  uao::win::SetPixelLimit(maxPixels);
   for (const Command& command : commands) {
     if (!command.app->parsed()) continue;
     try {
