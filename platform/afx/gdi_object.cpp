@@ -1,6 +1,7 @@
 #include "platform/afx/gdi_object.h"
 
 #include "platform/afx/dc.h"
+#include "platform/afx/font.h"
 #include "platform/afx/handle_map.h"
 #include "platform/afx/resource_handle.h"
 #include "platform/gdi/bitmap_resource.h"
@@ -32,6 +33,26 @@ IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 
 CGdiObject::~CGdiObject() {
   if (m_hObject != nullptr && Maps().Detach(m_hObject, this)) ::DeleteObject(m_hObject);
+}
+
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
+  switch (handle != nullptr && Lookup(handle) == nullptr ? ::GetObjectType(handle) : 0) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN:
+      return FromHandleAs<CPen>(handle);
+    case OBJ_BRUSH:
+      return FromHandleAs<CBrush>(handle);
+    case OBJ_FONT:
+      return FromHandleAs<CFont>(handle);
+    case OBJ_BITMAP:
+      return FromHandleAs<CBitmap>(handle);
+    case OBJ_PAL:
+      return FromHandleAs<CPalette>(handle);
+    case OBJ_REGION:
+      return FromHandleAs<CRgn>(handle);
+    default:
+      return FromHandleAs<CGdiObject>(handle);
+  }
 }
 
 CGdiObject* CGdiObject::Lookup(HGDIOBJ handle) { return Maps().Find(handle); }

@@ -23,7 +23,9 @@ class CGdiObject : public CObject {
 
   // The wrapper attached to the handle, else a temporary wrapper of class T kept until
   // DeleteTempMap; null for a null handle.
-  static CGdiObject* FromHandle(HGDIOBJ handle) { return FromHandleAs<CGdiObject>(handle); }
+  // A temporary wrapper is of the class the handle's object type names (a pen's is a CPen), so
+  // a later FromHandle of that class finds a wrapper of its own class.
+  static CGdiObject* FromHandle(HGDIOBJ handle);
   template <class T>
   static T* FromHandleAs(HGDIOBJ handle) {
     if (handle == nullptr) return nullptr;

@@ -114,6 +114,23 @@ TEST(CGdiObjectTest, AttachDetachAndFromHandle) {
   EXPECT_EQ(GetObjectType(handle), 0u);
 }
 
+// A wrapper made through the general FromHandle (SelectStockObject hands back the object it
+// replaced that way) is of the object's own class, so the class's FromHandle finds it as one.
+TEST(CGdiObjectTest, GeneralTemporariesHaveTheirObjectsClass) {
+  HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+  HBRUSH brush = CreateSolidBrush(kRed);
+  HRGN region = CreateRectRgn(0, 0, 2, 2);
+  EXPECT_TRUE(CGdiObject::FromHandle(pen)->IsKindOf(RUNTIME_CLASS(CPen)));
+  EXPECT_TRUE(CPen::FromHandle(pen)->IsKindOf(RUNTIME_CLASS(CPen)));
+  EXPECT_TRUE(CGdiObject::FromHandle(brush)->IsKindOf(RUNTIME_CLASS(CBrush)));
+  EXPECT_TRUE(CGdiObject::FromHandle(region)->IsKindOf(RUNTIME_CLASS(CRgn)));
+  EXPECT_TRUE(CGdiObject::FromHandle(GetStockObject(DEFAULT_GUI_FONT))->IsKindOf(RUNTIME_CLASS(CFont)));
+  CGdiObject::DeleteTempMap();
+  DeleteObject(pen);
+  DeleteObject(brush);
+  DeleteObject(region);
+}
+
 // The sequence a line's mask takes: memory DC, monochrome bitmap, a geometric pen made from a
 // brush's description, a font for a label, everything selected back and deleted. The counter
 // of live objects is back where it started, and a pen left undeleted shows in it.
