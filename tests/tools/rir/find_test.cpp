@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ RunResult RunUnprivileged(const std::vector<std::string>& args, const std::files
       ::_exit(126);
     }
     if (processes != 0) {
+      // The leak checker needs a thread of its own at exit, which the limit would refuse.
+      const char* options = std::getenv("ASAN_OPTIONS");
+      ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
       const rlimit limit{processes, processes};
       ::setrlimit(RLIMIT_NPROC, &limit);
     }
