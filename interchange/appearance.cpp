@@ -82,9 +82,11 @@ QPDFObjectHandle Appearance(QPDF& pdf, RasterImages& images, const ExchangeAnnot
     const double inset = 0.01 * form.scale;
     content = "q " + Num(width - 2 * inset) + " 0 0 " + Num(height - 2 * inset) + " " + Num(inset) + " " + Num(inset) +
               " cm " + name + " Do Q\n";
-  } else if (entry.subtype == Subtype::kSquare) {
-    const COLORREF fill = entry.interior.value_or(0);
-    // The mark tints the page as a highlighter does; a white one paints white.
+  } else if (entry.subtype == Subtype::kSquare || entry.subtype == Subtype::kHighlight ||
+             entry.subtype == Subtype::kText) {
+    // Marks tint the page as a highlighter does, and a white one paints white; highlights and
+    // bookmarks, which draw nothing of their own, show as such tints, as rir shows them.
+    const COLORREF fill = entry.subtype == Subtype::kSquare ? entry.interior.value_or(0) : entry.color.value_or(0);
     if (fill != 0x00FFFFFF) {
       QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
       state.replaceKey("/BM", Name("Multiply"));

@@ -19,7 +19,6 @@ namespace {
 using pdf::Name;
 using pdf::Number;
 
-constexpr int kHiddenFlag = 2;
 constexpr int kPrintFlag = 4;
 
 QPDFObjectHandle Rect(const RectPx& r, const PageSpace& space) {
@@ -180,9 +179,7 @@ ExportResult ExportPdf(std::span<const ExportPage> pages, const ExportOptions& o
         annot.replaceKey("/Subtype", Name(SubtypeName(entry.subtype)));
         annot.replaceKey("/Rect", Rect(entry.rect, space));
         annot.replaceKey("/P", page);
-        // The library leaves drawing a highlight to the host's text viewer, so it is kept, not shown.
-        annot.replaceKey("/F",
-                         QPDFObjectHandle::newInteger(entry.subtype == Subtype::kHighlight ? kHiddenFlag : kPrintFlag));
+        annot.replaceKey("/F", QPDFObjectHandle::newInteger(kPrintFlag));
         annot.replaceKey("/NM", pdf::Text(name));
         annot.replaceKey("/M", QPDFObjectHandle::newString(step.date));
         annot.replaceKey("/CreationDate", QPDFObjectHandle::newString(step.date));

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "annotations/line.h"
+#include "annotations/mark.h"
 #include "interchange/interchange.h"
 #include "page/render.h"
 #include "tests/interchange/every_kind_page.h"
@@ -91,6 +92,13 @@ TEST_F(PopplerTest, PopplerDrawsEveryAnnotationAsTheLibraryRendersIt) {
     const int right = std::min<long>(page_.Width(), std::max(r.left, r.right) + inclusive);
     const int top = std::max(0L, static_cast<long>(std::min(r.top, r.bottom)));
     const int bottom = std::min<long>(page_.Height(), std::max(r.top, r.bottom) + inclusive);
+    // Highlights and bookmarks draw nothing themselves; like rir, the export shows them as
+    // tints of their colours, which on the white page are the colours.
+    const bool tinted = annotation->IsKindOf(RUNTIME_CLASS(CUAOTextHighlight)) ||
+                        annotation->IsKindOf(RUNTIME_CLASS(CUAOBookMark));
+    const COLORREF c = annotation->crColor;
+    const uint8_t tint[3] = {static_cast<uint8_t>((c >> 16) & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                             static_cast<uint8_t>(c & 0xFF)};
     int total = 0;
     int close = 0;
     for (int y = top; y < bottom; ++y) {
@@ -103,7 +111,7 @@ TEST_F(PopplerTest, PopplerDrawsEveryAnnotationAsTheLibraryRendersIt) {
         for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
           const int bx = std::clamp(x + dx, 0, page_.Width() - 1);
           const int by = std::clamp(y + dy, 0, page_.Height() - 1);
-          const uint8_t* b = pixel(ours.Value(), bx, by);
+          const uint8_t* b = tinted ? tint : pixel(ours.Value(), bx, by);
           int worst = 0;
           for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
           matches = matches || worst <= 8;
