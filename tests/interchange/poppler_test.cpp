@@ -94,8 +94,8 @@ TEST_F(PopplerTest, PopplerDrawsEveryAnnotationAsTheLibraryRendersIt) {
     const int bottom = std::min<long>(page_.Height(), std::max(r.top, r.bottom) + inclusive);
     // Highlights and bookmarks draw nothing themselves; like rir, the export shows them as
     // tints of their colours, which on the white page are the colours.
-    const bool tinted = annotation->IsKindOf(RUNTIME_CLASS(CUAOTextHighlight)) ||
-                        annotation->IsKindOf(RUNTIME_CLASS(CUAOBookMark));
+    const bool tinted =
+        annotation->IsKindOf(RUNTIME_CLASS(CUAOTextHighlight)) || annotation->IsKindOf(RUNTIME_CLASS(CUAOBookMark));
     const COLORREF c = annotation->crColor;
     const uint8_t tint[3] = {static_cast<uint8_t>((c >> 16) & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
                              static_cast<uint8_t>(c & 0xFF)};
