@@ -47,6 +47,7 @@ CUAOBmpStamp& CUAOBmpStamp::operator=(CUAOBmpStamp& src) {
   CString fileName = src.strFileName;
   CString name = src.strName;
   CUAO::operator=(src);
+  m_drawn.Reset();
   uao::annotations::FreePicture(hDib);
   hDib = picture.Release();
   strTemp.Empty();
@@ -71,6 +72,7 @@ void CUAOBmpStamp::Serialize(CArchive& ar) {
     ar << strName;
     return;
   }
+  m_drawn.Reset();
   uao::annotations::FreePicture(hDib);
   DWORD flag = 0;
   hDib = uao::annotations::LoadPicture(ar, flag).Release();

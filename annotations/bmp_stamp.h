@@ -2,6 +2,7 @@
 #pragma once
 
 #include "annotations/base.h"
+#include "annotations/picture.h"
 #include "platform/afx/string.h"
 
 class CUAOBmpStamp : public CUAO {
@@ -51,4 +52,8 @@ class CUAOBmpStamp : public CUAO {
   int bShowPlaceholder;
   // The picture as a packed DIB in global memory, owned by the stamp; or null.
   HGLOBAL hDib;
+
+ private:
+  // hDib decoded for drawing, made again only when the picture changes.
+  uao::annotations::DrawnPicture m_drawn;
 };

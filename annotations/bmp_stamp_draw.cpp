@@ -11,7 +11,7 @@ void CUAOBmpStamp::AdjustRect(CDC* /*pDC*/) {
 
 void CUAOBmpStamp::Draw(CDC* pDC, Vemo* /*pImage*/) {
   if (hDib != nullptr) {
-    uao::annotations::DrawPictureStretched(pDC, hDib, hDib, rcPos);
+    uao::annotations::DrawPictureStretched(pDC, hDib, m_drawn.For(hDib), rcPos);
   } else {
     uao::annotations::DrawPlaceholder(pDC, bShowPlaceholder, rcPos);
   }

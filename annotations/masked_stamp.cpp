@@ -55,6 +55,7 @@ CUAOBmpStampWithMask& CUAOBmpStampWithMask::operator=(CUAOBmpStampWithMask& src)
   CString fileName = src.strFileName;
   CString name = src.strName;
   CUAO::operator=(src);
+  m_drawn.Reset();
   uao::annotations::FreePicture(hMask);
   uao::annotations::FreePicture(hImage);
   hImage = image.Release();
@@ -82,6 +83,7 @@ void CUAOBmpStampWithMask::Serialize(CArchive& ar) {
     uao::annotations::StorePicture(ar, hMask);
     return;
   }
+  m_drawn.Reset();
   uao::annotations::FreePicture(hImage);
   uao::annotations::FreePicture(hMask);
   DWORD flag = 0;

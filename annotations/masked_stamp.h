@@ -3,6 +3,7 @@
 #pragma once
 
 #include "annotations/base.h"
+#include "annotations/picture.h"
 #include "platform/afx/string.h"
 
 class CUAOBmpStampWithMask : public CUAO {
@@ -54,4 +55,8 @@ class CUAOBmpStampWithMask : public CUAO {
   // A host may put its own block in hMask; the stamp owns it from then on.
   HGLOBAL hMask;
   HGLOBAL hImage;
+
+ private:
+  // hImage decoded for drawing, made again only when the picture changes.
+  uao::annotations::DrawnPicture m_drawn;
 };

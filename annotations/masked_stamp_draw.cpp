@@ -18,7 +18,8 @@ void CUAOBmpStampWithMask::Draw(CDC* pDC, Vemo* pImage) {
   // Without a mask, a page image or a composition that succeeds, the plain picture is drawn.
   std::unique_ptr<Vemo> composed;
   if (hMask != nullptr) composed = uao::annotations::ComposeStamp(hImage, hMask, pImage, rcPos);
-  uao::annotations::DrawPictureStretched(pDC, hImage, composed != nullptr ? composed->GetHandle() : hImage, rcPos);
+  uao::annotations::DrawPictureStretched(pDC, hImage, composed != nullptr ? composed->GetHandle() : m_drawn.For(hImage),
+                                         rcPos);
 }
 
 Vemo* CUAOBmpStampWithMask::DrawToMask(int /*iMargin*/, Vemo* pImage) {

@@ -1,6 +1,9 @@
 // The picture blocks of the bitmap stamps: packed DIBs in global memory, owned by their stamp.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/afx/archive.h"
 #include "platform/win/types.h"
 
@@ -19,6 +22,30 @@ class OwnedPicture {
 
  private:
   HGLOBAL m_hBlock;
+};
+
+// The decoded form of a stamp's picture, kept while the picture stays the same, so that a
+// run-length picture is expanded once rather than on every draw. Hosts may replace or rewrite
+// the stamp's public block, so the key is its handle, size and a checksum of its bytes.
+// A copy starts empty: the decoded block belongs to one stamp.
+class DrawnPicture {
+ public:
+  DrawnPicture() = default;
+  ~DrawnPicture();
+  DrawnPicture(const DrawnPicture& /*other*/) {}
+  DrawnPicture& operator=(const DrawnPicture& other);
+
+  // The block to draw for picture: its decoded copy, or picture itself when it is plain,
+  // invalid or null.
+  HGLOBAL For(HGLOBAL picture);
+  // Forgets the decoded copy; the stamp calls it whenever it changes its picture.
+  void Reset();
+
+ private:
+  HGLOBAL source_ = nullptr;
+  size_t size_ = 0;
+  uint64_t checksum_ = 0;
+  HGLOBAL decoded_ = nullptr;  // null when the source is drawn as it is
 };
 
 // A new block with the bytes of `picture`, or null for null. Raises CMemoryException when the

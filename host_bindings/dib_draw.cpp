@@ -24,6 +24,17 @@ BOOL StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int sx, int 
   }
 }
 
+HGLOBAL DecodeDibForDrawing(HGLOBAL dib) {
+  try {
+    uao::codecs::PlainDib plain(dib);
+    return plain.ReleaseConverted();
+  } catch (const uao::codecs::CodecError&) {
+    return nullptr;
+  }
+}
+
+uint64_t DibDecodeCount() { return uao::codecs::ConversionCount(); }
+
 HPALETTE CreateDibPalette(HGLOBAL dib) {
   std::vector<PALETTEENTRY> entries;
   try {

@@ -3,6 +3,8 @@
 // localised texts of the string file.
 #pragma once
 
+#include <cstdint>
+
 #include "host_bindings/codecs/open_dib.h"
 #include "host_bindings/long_time.h"
 #include "platform/afx/string.h"
@@ -14,6 +16,16 @@ class CArchive;
 // the order of its rows, stretched into (x, y, w, h) of the device context with the raster
 // operation, as StretchDIBits does. Nonzero when drawn; 0 for a null or invalid picture.
 BOOL StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int sx, int sy, int sw, int sh, DWORD rop);
+
+// StretchDibBlt converts a picture that is not plain (run-length, bit fields, 16 bits,
+// top-down, other headers) on every call. For a caller that draws it again and again: a new
+// plain block, owned by the caller, that draws the same pixels; null when the picture is
+// plain already (draw it as it is) or invalid.
+HGLOBAL DecodeDibForDrawing(HGLOBAL dib);
+
+// How many pictures this thread has converted to the plain form so far, for tests to see
+// that a picture is not decoded again.
+uint64_t DibDecodeCount();
 
 // A new palette of the picture's colour table (the entries its header counts, at most 256);
 // for a true-colour picture without a table, the 6 x 6 x 6 colour cube of the standard

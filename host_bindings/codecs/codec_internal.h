@@ -80,6 +80,8 @@ size_t CountTiffPages(Bytes file);
 class PlainDib {
  public:
   explicit PlainDib(HGLOBAL dib);
+  // The block's converted copy, taken over by the caller; null when the block was plain.
+  HGLOBAL ReleaseConverted() { return converted_.Release(); }
   const uint8_t* Row(uint32_t y) const { return DibRow(bytes_, layout_, y); }
   const RGBQUAD* Colors() const { return DibColors(bytes_, layout_); }
   // The block's start (header and table) and its pixel rows as stored.
@@ -94,6 +96,11 @@ class PlainDib {
   const uint8_t* bytes_ = nullptr;
   DibLayout layout_{};
 };
+
+// True when a block of this layout is in the plain form and PlainDib reads it in place.
+bool ReadInPlace(const DibLayout& layout);
+// How many blocks PlainDib has converted on this thread.
+uint64_t ConversionCount();
 
 // True when the table is the full grey ramp of the depth (black to white in equal steps).
 bool IsGreyRamp(const PlainDib& dib);

@@ -5,10 +5,22 @@
 
 namespace uao::codecs {
 
+namespace {
+
+thread_local uint64_t t_conversions = 0;
+
+}  // namespace
+
+bool ReadInPlace(const DibLayout& l) {
+  return l.headerSize == sizeof(BITMAPINFOHEADER) && l.compression == BI_RGB && l.bitCount != 16 && !l.TopDown();
+}
+
+uint64_t ConversionCount() { return t_conversions; }
+
 PlainDib::PlainDib(HGLOBAL dib) : lock_(std::make_unique<LockedDib>(dib)) {
-  const DibLayout& l = lock_->layout;
-  bool plain = l.headerSize == sizeof(BITMAPINFOHEADER) && l.compression == BI_RGB && l.bitCount != 16 && !l.TopDown();
-  if (!plain) {
+  if (!ReadInPlace(lock_->layout)) {
+    ++t_conversions;
+    const DibLayout& l = lock_->layout;
     converted_ = DecodeBmpInfo(Bytes(lock_->bytes, l.TotalBytes()), l.pixelOffset, uao::win::PixelLimit());
     lock_ = std::make_unique<LockedDib>(converted_.Get());
   }

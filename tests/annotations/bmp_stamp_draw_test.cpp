@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "annotations/bmp_stamp.h"
+#include "annotations/masked_stamp.h"
 #include "host_bindings/image.h"
+#include "host_bindings/support.h"
 #include "platform/win/global_memory.h"
 #include "tests/annotations/page_dc.h"
 
@@ -48,6 +50,77 @@ TEST(BmpStampDrawTest, StretchesThePictureIntoItsRectangle) {
   EXPECT_EQ(page.dc.GetPixel(6, 6), kWhite);
   EXPECT_EQ(page.dc.GetPixel(1, 1), kWhite);
   EXPECT_EQ(CRect(stamp.rcPos), CRect(2, 2, 6, 6));
+}
+
+// A 2 x 2 run-length picture of two colours: the top row `top`, the bottom row `bottom`.
+HGLOBAL RunLength(COLORREF top, COLORREF bottom) {
+  const BYTE runs[] = {2, 1, 0, 0, 2, 0, 0, 1};  // bottom row: two of index 1; top row: two of index 0
+  const RGBQUAD table[] = {{GetBValue(top), GetGValue(top), GetRValue(top), 0},
+                           {GetBValue(bottom), GetGValue(bottom), GetRValue(bottom), 0}};
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + sizeof table + sizeof runs);
+  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = 2;
+  header.biHeight = 2;
+  header.biPlanes = 1;
+  header.biBitCount = 8;
+  header.biCompression = BI_RLE8;
+  header.biSizeImage = sizeof runs;
+  header.biClrUsed = 2;
+  std::memcpy(bytes, &header, sizeof header);
+  std::memcpy(bytes + sizeof header, table, sizeof table);
+  std::memcpy(bytes + sizeof header + sizeof table, runs, sizeof runs);
+  GlobalUnlock(block);
+  return block;
+}
+
+// Draws the stamp's run-length picture (held in `picture`) in the ways that must and must not
+// decode it again, checking the pixels each time.
+template <typename Stamp>
+void ExpectDecodedOncePerPicture(HGLOBAL Stamp::*picture) {
+  const COLORREF red = RGB(255, 0, 0);
+  const COLORREF blue = RGB(0, 0, 255);
+  const COLORREF green = RGB(0, 255, 0);
+  Stamp stamp;
+  stamp.*picture = RunLength(red, blue);
+  stamp.rcPos = {0, 0, 2, 2};
+  const uint64_t before = DibDecodeCount();
+  auto draw = [&](COLORREF top, COLORREF bottom, uint64_t decodes, const char* step) {
+    PageDC page(2, 2);
+    stamp.Draw(&page.dc, nullptr);
+    EXPECT_EQ(page.dc.GetPixel(1, 0), top) << step;
+    EXPECT_EQ(page.dc.GetPixel(0, 1), bottom) << step;
+    EXPECT_EQ(DibDecodeCount() - before, decodes) << step;
+  };
+  draw(red, blue, 1, "first draw");
+  draw(red, blue, 1, "the same picture again");
+
+  // A host rewriting the block in place: the table's first entry turns green.
+  auto* bytes = static_cast<BYTE*>(GlobalLock(stamp.*picture));
+  bytes[sizeof(BITMAPINFOHEADER)] = 0;
+  bytes[sizeof(BITMAPINFOHEADER) + 1] = 255;
+  bytes[sizeof(BITMAPINFOHEADER) + 2] = 0;
+  GlobalUnlock(stamp.*picture);
+  draw(green, blue, 2, "rewritten in place");
+
+  // A host putting another block of the same bytes in place of the stamp's.
+  HGLOBAL replaced = stamp.*picture;
+  stamp.*picture = RunLength(green, blue);
+  GlobalFree(replaced);
+  draw(green, blue, 3, "another handle");
+
+  Stamp source;
+  source.*picture = RunLength(blue, red);
+  source.rcPos = stamp.rcPos;
+  stamp = source;
+  draw(blue, red, 4, "assigned");
+  draw(blue, red, 4, "assigned, drawn again");
+}
+
+TEST(BmpStampDrawTest, DecodesARunLengthPictureOnceWhileItStaysTheSame) {
+  ExpectDecodedOncePerPicture(&CUAOBmpStamp::hDib);
+  ExpectDecodedOncePerPicture(&CUAOBmpStampWithMask::hImage);
 }
 
 TEST(BmpStampDrawTest, WithoutAPictureShowsThePlaceholderOnScreenOnly) {
