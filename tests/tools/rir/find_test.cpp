@@ -40,6 +40,9 @@ Bytes FileWith(const std::vector<std::string>& texts) {
   return Cat({list, Bytes(tail, sample.end())});
 }
 
+// The exit status of RunUnprivileged when that user cannot reach the binary.
+constexpr int kCannotReachBinary = 125;
+
 // Runs rir in `directory` as a user whom permissions stop (nobody, when the tests run as root),
 // allowed at most `processes` processes and threads when that is not 0.
 RunResult RunUnprivileged(const std::vector<std::string>& args, const std::filesystem::path& directory,
@@ -54,6 +57,8 @@ RunResult RunUnprivileged(const std::vector<std::string>& args, const std::files
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
       ::_exit(126);
     }
+    // A build tree inside a folder only its owner may enter cannot be run by that user.
+    if (::access(RIR_BINARY, X_OK) != 0) ::_exit(kCannotReachBinary);
     if (processes != 0) {
       // The leak checker needs a thread of its own at exit, which the limit would refuse.
       const char* options = std::getenv("ASAN_OPTIONS");
@@ -285,6 +290,7 @@ TEST_F(RirFind, AnUnreadableSubdirectoryIsNamedAndSkipped) {
   ::chmod((dir.Path() / "docs/locked").c_str(), 0);
   RunResult r = RunUnprivileged({"find", "-i", "hello", "docs"}, dir.Path(), 0);
   ::chmod((dir.Path() / "docs/locked").c_str(), 0755);
+  if (r.exitCode == kCannotReachBinary) GTEST_SKIP() << "the unprivileged user cannot reach the rir binary";
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out,
             "docs/a.rir: [1] CUAOSticker (0, 0, 0, 0) strText: [Hello] World\n"
@@ -298,6 +304,7 @@ TEST_F(RirFind, WithoutThreadsTheSearchRunsOnItsOwn) {
   ::chmod(dir.Path().c_str(), 0755);
   for (const char* open : {"docs", "docs/sub"}) ::chmod((dir.Path() / open).c_str(), 0755);
   RunResult r = RunUnprivileged({"find", "-i", "-j", "8", "hello", "docs"}, dir.Path(), 1);
+  if (r.exitCode == kCannotReachBinary) GTEST_SKIP() << "the unprivileged user cannot reach the rir binary";
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
             "docs/a.rir: [1] CUAOSticker (0, 0, 0, 0) strText: [Hello] World\n"
