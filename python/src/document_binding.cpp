@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -152,7 +153,17 @@ void BindDocument(py::module_& m) {
       .def("annotations_json", &AnnotationsJson, "The annotations, head first, as a JSON array.")
       .def("prototypes_json", &PrototypesJson, "The prototypes as a JSON object by member, each with its class.")
       .def(
-          "to_json", [](File& f) { return Unlocked([&] { return rir::DumpJson(f.file, f.Codec()).dump(2); }); },
+          "to_json",
+          [](File& f) {
+            return Unlocked([&] {
+              std::ostringstream out;
+              rir::WriteDumpJson(out, f.file, f.Codec(), false);
+              // The command's output ends with a line break that this string never had.
+              std::string text = std::move(out).str();
+              text.pop_back();
+              return text;
+            });
+          },
           "The JSON that 'rir dump --json' prints.")
       .def(
           "encode",

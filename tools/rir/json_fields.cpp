@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <set>
 
 #include "annotations/base.h"
@@ -87,6 +88,118 @@ class JsonWriter : public FieldVisitor {
 
 // Colours are the members named cr...; they may be written as "#RRGGBB".
 bool IsColourKey(std::string_view key) { return key.starts_with("cr"); }
+
+// Writes a record's fields straight to a stream, in the layout of Json::dump(2) at the
+// given depth, so that the largest fields (points, pictures) never become trees: a tree that
+// runs out of memory may allocate again in its destructor while unwinding, and abort.
+class JsonStreamWriter : public FieldVisitor {
+ public:
+  JsonStreamWriter(std::ostream& out, const TextCodec& codec, bool hexColours, size_t depth)
+      : out_(out), codec_(codec), hexColours_(hexColours), outer_(depth, ' '), inner_(depth + 2, ' ') {
+    out_ << '{';
+  }
+
+  void Class(std::string_view name) { Value("class", Json(std::string(name))); }
+  void Close() { out_ << (first_ ? "}" : "\n" + outer_ + "}"); }
+
+  void Int(const char* key, int& value) override { Key(key) << value; }
+  void Dword(const char* key, DWORD& value) override {
+    if (hexColours_ && IsColourKey(key) && value <= 0xFFFFFF) {
+      char text[8];
+      std::snprintf(text, sizeof text, "#%02X%02X%02X", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+      Key(key) << '"' << text << '"';
+      return;
+    }
+    Key(key) << value;
+  }
+  void Rect(const char* key, RECT& value) override {
+    Value(key, Json::array({value.left, value.top, value.right, value.bottom}));
+  }
+  void Text(const char* key, CString& value) override {
+    Value(key, TextToJson(std::string_view(value, value.GetLength()), codec_));
+  }
+  void Font(const char* key, LOGFONTA& f) override {
+    Value(key, Json{{"lfHeight", f.lfHeight},
+                    {"lfWidth", f.lfWidth},
+                    {"lfEscapement", f.lfEscapement},
+                    {"lfOrientation", f.lfOrientation},
+                    {"lfWeight", f.lfWeight},
+                    {"lfItalic", f.lfItalic},
+                    {"lfUnderline", f.lfUnderline},
+                    {"lfStrikeOut", f.lfStrikeOut},
+                    {"lfCharSet", f.lfCharSet},
+                    {"lfOutPrecision", f.lfOutPrecision},
+                    {"lfClipPrecision", f.lfClipPrecision},
+                    {"lfQuality", f.lfQuality},
+                    {"lfPitchAndFamily", f.lfPitchAndFamily},
+                    {"lfFaceName", FaceNameToJson(f.lfFaceName, codec_)}});
+  }
+  void Position(const char* key, SCCVWPOStag& value) override {
+    std::ostream& out = Key(key) << '"';
+    for (BYTE b : value.bytes) out << kHex[b >> 4] << kHex[b & 15];
+    out << '"';
+  }
+  void Points(const char* key, CPointArray& value) override {
+    std::ostream& out = Key(key);
+    if (value.GetSize() == 0) {
+      out << "[]";
+      return;
+    }
+    const std::string point = inner_ + "  ", member = point + "  ";
+    out << '[';
+    for (INT_PTR i = 0; i < value.GetSize(); ++i) {
+      const CPoint p = value.GetAt(i);
+      out << (i == 0 ? "\n" : ",\n") << point << "[\n"
+          << member << p.x << ",\n"
+          << member << p.y << '\n'
+          << point << ']';
+    }
+    out << '\n' << inner_ << ']';
+  }
+  void Picture(const char* key, HGLOBAL& value) override {
+    if (value == nullptr) {
+      Key(key) << "null";
+      return;
+    }
+    LockedBlock block(value);
+    std::string why;
+    std::optional<DibHeader> header = CheckDib(block.Bytes(), &why);
+    if (!header) Fail(key, "is not a valid packed DIB: " + why);
+    const std::string member = inner_ + "  ";
+    // Base64 needs no escaping inside a JSON string.
+    Key(key) << "{\n"
+             << member << "\"width\": " << header->width << ",\n"
+             << member << "\"height\": " << header->height << ",\n"
+             << member << "\"bitCount\": " << header->bitCount << ",\n"
+             << member << "\"dib\": \"" << EncodeBase64(block.Bytes().first(header->bytes)) << "\"\n"
+             << inner_ << '}';
+  }
+
+ private:
+  // Field keys are plain identifiers, which JSON shows as they are.
+  std::ostream& Key(std::string_view key) {
+    out_ << (first_ ? "\n" : ",\n") << inner_ << '"' << key << "\": ";
+    first_ = false;
+    return out_;
+  }
+  // A small value as dump(2) shows it, its lines indented under the key; strings hold no
+  // raw line breaks, so only the value's own layout is indented.
+  void Value(std::string_view key, const Json& value) {
+    std::string text = value.dump(2);
+    std::ostream& out = Key(key);
+    size_t from = 0;
+    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
+      out.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from)) << inner_;
+    }
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+  }
+
+  std::ostream& out_;
+  const TextCodec& codec_;
+  bool hexColours_;
+  std::string outer_, inner_;
+  bool first_ = true;
+};
 
 DWORD ColourFromHex(const std::string& text, const JsonPlace& place) {
   auto digit = [](char c) -> int {
@@ -347,22 +460,12 @@ void AnnotationFromJson(const Json& object, CUAO& annotation, const TextCodec& c
   reader.CheckKeys();
 }
 
-void WriteColoursAsHex(Json& value) {
-  if (value.is_array()) {
-    for (Json& item : value) WriteColoursAsHex(item);
-    return;
-  }
-  if (!value.is_object()) return;
-  for (auto& [key, item] : value.items()) {
-    if (IsColourKey(key) && item.is_number_unsigned() && item.get<uint64_t>() <= 0xFFFFFF) {
-      const auto c = item.get<uint32_t>();
-      char text[8];
-      std::snprintf(text, sizeof text, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-      item = text;
-    } else {
-      WriteColoursAsHex(item);
-    }
-  }
+void WriteAnnotationJson(std::ostream& out, CUAO& annotation, const TextCodec& codec, bool withClass, bool hexColours,
+                         size_t depth) {
+  JsonStreamWriter writer(out, codec, hexColours, depth);
+  if (withClass) writer.Class(ClassName(annotation));
+  VisitRecordFields(annotation, writer);
+  writer.Close();
 }
 
 }  // namespace uao::rir

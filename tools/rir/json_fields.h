@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,11 @@ using Json = nlohmann::ordered_json;
 
 Json AnnotationToJson(CUAO& annotation, const TextCodec& codec, bool withClass);
 
-// Turns the colours (members cr...) of the annotations and prototypes in `value` that hold a
-// COLORREF of no more than 24 bits into "#RRGGBB" strings, which AnnotationFromJson takes too.
-void WriteColoursAsHex(Json& value);
+// AnnotationToJson's object written as Json::dump(2) would show it `depth` spaces in, without
+// building it. With hexColours, colours (members cr...) that hold a COLORREF of no more than
+// 24 bits are "#RRGGBB" strings, which AnnotationFromJson takes too.
+void WriteAnnotationJson(std::ostream& out, CUAO& annotation, const TextCodec& codec, bool withClass, bool hexColours,
+                         size_t depth);
 
 // A text's bytes as a UTF-8 string or {"base64": ...}, as the annotation fields show them.
 Json TextToJson(std::string_view bytes, const TextCodec& codec);

@@ -133,14 +133,21 @@ std::vector<std::pair<std::string_view, size_t>> CountByClass(const AnnotationFi
 
 }  // namespace
 
-Json DumpJson(AnnotationFile& file, const TextCodec& codec) {
-  Json annotations = Json::array();
-  for (auto& annotation : file.annotations) annotations.push_back(AnnotationToJson(*annotation, codec, true));
-  return Json{{"version", Version(file.version).tag},
-              {"bNotified", file.bNotified},
-              {"annotations", std::move(annotations)},
-              {"prototypes", PrototypesJson(file, codec)},
-              {"schema", kDumpSchema}};
+void WriteDumpJson(std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool hexColours) {
+  // Each record goes out as it is written, so the document never stands whole in memory.
+  out << "{\n  \"version\": " << Json(Version(file.version).tag).dump()
+      << ",\n  \"bNotified\": " << Json(file.bNotified).dump() << ",\n  \"annotations\": [";
+  for (size_t i = 0; i < file.annotations.size(); ++i) {
+    out << (i == 0 ? "\n    " : ",\n    ");
+    WriteAnnotationJson(out, *file.annotations[i], codec, true, hexColours, 4);
+  }
+  out << (file.annotations.empty() ? "]" : "\n  ]") << ",\n  \"prototypes\": {";
+  const VersionRow& row = Version(file.version);
+  for (size_t i = 0; i < file.prototypes.size(); ++i) {
+    out << (i == 0 ? "\n    " : ",\n    ") << Json(std::string(row.prototypes[i].member)).dump() << ": ";
+    WriteAnnotationJson(out, *file.prototypes[i], codec, false, hexColours, 4);
+  }
+  out << (file.prototypes.empty() ? "}" : "\n  }") << ",\n  \"schema\": " << kDumpSchema << "\n}\n";
 }
 
 Json InfoJson(AnnotationFile& file, const TextCodec& codec, bool prototypes) {

@@ -19,7 +19,7 @@ struct Options {
   UINT codePage = 0;
 };
 
-using JsonReport = Json (*)(AnnotationFile&, const TextCodec&, bool prototypes);
+using JsonReport = void (*)(std::ostream&, AnnotationFile&, const TextCodec&, bool prototypes, bool hexColours);
 using TextReport = void (*)(std::ostream&, AnnotationFile&, const TextCodec&, bool prototypes);
 
 // info and dump read one file and print it, differing only in what they print.
@@ -42,9 +42,7 @@ Command AddReportCommand(CLI::App& parent, const std::string& name, const std::s
             TextCodec codec = UseCodePage(options->codePage);
             AnnotationFile file = LoadAnnotationFile(options->file);
             if (options->json) {
-              Json report = json(file, codec, options->prototypes);
-              if (options->colours == "hex") WriteColoursAsHex(report);
-              std::cout << report.dump(2) << '\n';
+              json(std::cout, file, codec, options->prototypes, options->colours == "hex");
             } else {
               text(std::cout, file, codec, options->prototypes);
             }
@@ -57,16 +55,22 @@ Command AddReportCommand(CLI::App& parent, const std::string& name, const std::s
 }  // namespace
 
 Command AddInfoCommand(CLI::App& parent) {
-  return AddReportCommand(parent, "info",
-                          "Show the version tag, notification flag and annotation count by class of a file",
-                          "Print JSON instead of text", InfoJson, PrintInfo, true);
+  return AddReportCommand(
+      parent, "info", "Show the version tag, notification flag and annotation count by class of a file",
+      "Print JSON instead of text",
+      [](std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool prototypes, bool) {
+        out << InfoJson(file, codec, prototypes).dump(2) << '\n';
+      },
+      PrintInfo, true);
 }
 
 Command AddDumpCommand(CLI::App& parent) {
   return AddReportCommand(
       parent, "dump", "Show every annotation, head (newest) to tail, and every prototype with all fields of its record",
       "Print JSON, which 'rir build' takes back",
-      [](AnnotationFile& file, const TextCodec& codec, bool) { return DumpJson(file, codec); },
+      [](std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool, bool hexColours) {
+        WriteDumpJson(out, file, codec, hexColours);
+      },
       [](std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool) { PrintDump(out, file, codec); },
       false);
 }

@@ -1,5 +1,9 @@
 // dump, info and build over files written by hand from the format rules.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/tools/rir/rir_runner.h"
 #include "tests/tools/rir/sample_files.h"
@@ -367,6 +371,82 @@ TEST(RirBuild, TextOutsideTheCodePageIsAnError) {
   EXPECT_EQ(r.err,
             "rir: " + (dir / "in.json") + ": annotations[0].strText: has characters that code page 1252 cannot hold\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "out.rir"));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kShadowMemory = true;
+#elif defined(__has_feature)
+constexpr bool kShadowMemory = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kShadowMemory = false;
+#endif
+
+// Runs rir with at most `megabytes` MiB of address space, its output to `stdoutPath`.
+RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, const std::string& stdoutPath) {
+  int err[2];
+  if (::pipe(err) != 0) return {-1, "", "pipe failed"};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) ::_exit(126);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    const rlimit limit{megabytes << 20, megabytes << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+    std::vector<const char*> argv = {RIR_BINARY};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  std::string message;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<size_t>(got));
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", message};
+}
+
+// dump --json writes each record as it goes, so a file that fits in memory is dumped whole
+// however large a tree of its JSON would be; where memory runs out, rir says so and exits 2,
+// never aborting.
+TEST(RirDump, JsonIsStreamedAndOutOfMemoryIsAnError) {
+  if (kShadowMemory) GTEST_SKIP() << "sanitizer shadow memory does not fit an address space limit";
+  TempDir dir;
+  // Two million points: a 16 MB file whose JSON as a tree would take hundreds of MB.
+  std::string json = R"({"annotations": [{"class": "CUAOStroke", "arrPoint": [)";
+  for (int i = 0; i < 2'000'000; ++i)
+    json += (i == 0 ? "[" : ",[") + std::to_string(i % 1000) + "," + std::to_string(-i) + "]";
+  json += "]}]}";
+  WriteFile(dir / "in.json", json);
+  json = {};
+  ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "in.rir"}).exitCode, 0);
+  RunResult whole = RunRir({"dump", "--json", dir / "in.rir"}, {}, {}, dir / "whole.json");
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  const Bytes expected = ReadFile(dir / "whole.json");
+
+  RunResult roomy = RunRirWithin(256, {"dump", "--json", dir / "in.rir"}, dir / "out.json");
+  ASSERT_EQ(roomy.exitCode, 0) << roomy.err;
+  EXPECT_TRUE(ReadFile(dir / "out.json") == expected);
+
+  // From the least memory rir starts in up to enough: each run completes or reports.
+  bool started = false, ranOut = false;
+  for (size_t megabytes = 32; megabytes <= 160; megabytes += 16) {
+    started = started || RunRirWithin(megabytes, {"--version"}, dir / "version.txt").exitCode == 0;
+    if (!started) continue;
+    RunResult r = RunRirWithin(megabytes, {"dump", "--json", dir / "in.rir"}, dir / "out.json");
+    if (r.exitCode == 0) {
+      EXPECT_TRUE(ReadFile(dir / "out.json") == expected) << megabytes << " MiB";
+    } else {
+      ranOut = true;
+      EXPECT_EQ(r.exitCode, 2) << megabytes << " MiB: " << r.err;
+      EXPECT_TRUE(r.err.starts_with("rir: ") && r.err.ends_with("out of memory\n")) << megabytes << " MiB: " << r.err;
+    }
+  }
+  EXPECT_TRUE(ranOut) << "no limit was tight enough to run out";
 }
 
 }  // namespace
