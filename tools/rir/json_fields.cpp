@@ -22,6 +22,23 @@ namespace {
 
 constexpr std::string_view kHex = "0123456789abcdef";
 
+Json FontJson(const LOGFONTA& f, const TextCodec& codec) {
+  return Json{{"lfHeight", f.lfHeight},
+              {"lfWidth", f.lfWidth},
+              {"lfEscapement", f.lfEscapement},
+              {"lfOrientation", f.lfOrientation},
+              {"lfWeight", f.lfWeight},
+              {"lfItalic", f.lfItalic},
+              {"lfUnderline", f.lfUnderline},
+              {"lfStrikeOut", f.lfStrikeOut},
+              {"lfCharSet", f.lfCharSet},
+              {"lfOutPrecision", f.lfOutPrecision},
+              {"lfClipPrecision", f.lfClipPrecision},
+              {"lfQuality", f.lfQuality},
+              {"lfPitchAndFamily", f.lfPitchAndFamily},
+              {"lfFaceName", FaceNameToJson(f.lfFaceName, codec)}};
+}
+
 class JsonWriter : public FieldVisitor {
  public:
   JsonWriter(Json& out, const TextCodec& codec) : out_(out), codec_(codec) {}
@@ -34,22 +51,7 @@ class JsonWriter : public FieldVisitor {
   void Text(const char* key, CString& value) override {
     out_[key] = TextToJson(std::string_view(value, value.GetLength()), codec_);
   }
-  void Font(const char* key, LOGFONTA& f) override {
-    out_[key] = Json{{"lfHeight", f.lfHeight},
-                     {"lfWidth", f.lfWidth},
-                     {"lfEscapement", f.lfEscapement},
-                     {"lfOrientation", f.lfOrientation},
-                     {"lfWeight", f.lfWeight},
-                     {"lfItalic", f.lfItalic},
-                     {"lfUnderline", f.lfUnderline},
-                     {"lfStrikeOut", f.lfStrikeOut},
-                     {"lfCharSet", f.lfCharSet},
-                     {"lfOutPrecision", f.lfOutPrecision},
-                     {"lfClipPrecision", f.lfClipPrecision},
-                     {"lfQuality", f.lfQuality},
-                     {"lfPitchAndFamily", f.lfPitchAndFamily},
-                     {"lfFaceName", FaceNameToJson(f.lfFaceName, codec_)}};
-  }
+  void Font(const char* key, LOGFONTA& f) override { out_[key] = FontJson(f, codec_); }
   void Position(const char* key, SCCVWPOStag& value) override {
     std::string hex;
     for (BYTE b : value.bytes) {
@@ -118,22 +120,7 @@ class JsonStreamWriter : public FieldVisitor {
   void Text(const char* key, CString& value) override {
     Value(key, TextToJson(std::string_view(value, value.GetLength()), codec_));
   }
-  void Font(const char* key, LOGFONTA& f) override {
-    Value(key, Json{{"lfHeight", f.lfHeight},
-                    {"lfWidth", f.lfWidth},
-                    {"lfEscapement", f.lfEscapement},
-                    {"lfOrientation", f.lfOrientation},
-                    {"lfWeight", f.lfWeight},
-                    {"lfItalic", f.lfItalic},
-                    {"lfUnderline", f.lfUnderline},
-                    {"lfStrikeOut", f.lfStrikeOut},
-                    {"lfCharSet", f.lfCharSet},
-                    {"lfOutPrecision", f.lfOutPrecision},
-                    {"lfClipPrecision", f.lfClipPrecision},
-                    {"lfQuality", f.lfQuality},
-                    {"lfPitchAndFamily", f.lfPitchAndFamily},
-                    {"lfFaceName", FaceNameToJson(f.lfFaceName, codec_)}});
-  }
+  void Font(const char* key, LOGFONTA& f) override { Value(key, FontJson(f, codec_)); }
   void Position(const char* key, SCCVWPOStag& value) override {
     std::ostream& out = Key(key) << '"';
     for (BYTE b : value.bytes) out << kHex[b >> 4] << kHex[b & 15];
