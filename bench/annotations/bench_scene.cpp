@@ -241,25 +241,12 @@ std::unique_ptr<Vemo> MakePage(int bitCount) {
   return page;
 }
 
-DrawTarget::DrawTarget(Vemo& page) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kPageWidth;
-  info.bmiHeader.biHeight = kPageHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap_ == nullptr || !dc.CreateCompatibleDC(nullptr)) throw std::runtime_error("cannot make the draw target");
-  previous_ = ::SelectObject(dc.m_hDC, bitmap_);
+DrawTarget::DrawTarget(Vemo& page) : device_(SIZE{kPageWidth, kPageHeight}) {
+  if (!device_.IsReady()) throw std::runtime_error("cannot make the draw target");
   StretchDibBlt(dc.m_hDC, 0, 0, kPageWidth, kPageHeight, page.GetHandle(), 0, 0, kPageWidth, kPageHeight, SRCCOPY);
 }
 
-DrawTarget::~DrawTarget() {
-  ::SelectObject(dc.m_hDC, previous_);
-  dc.DeleteDC();
-  DeleteObject(bitmap_);
-}
+DrawTarget::~DrawTarget() = default;
 
 const char* KindName(Kind kind) {
   switch (kind) {

@@ -12,6 +12,7 @@
 
 #include "annotations/base.h"
 #include "host_bindings/image.h"
+#include "page/view_device.h"
 #include "platform/afx/dc.h"
 
 namespace uao::bench {
@@ -29,11 +30,12 @@ class DrawTarget {
   ~DrawTarget();
   DrawTarget(const DrawTarget&) = delete;
   DrawTarget& operator=(const DrawTarget&) = delete;
-  CDC dc;
 
  private:
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  ViewDevice device_;
+
+ public:
+  CDC& dc = device_.dc;
 };
 
 enum class Kind { kMark, kSticker, kText, kLine, kStroke, kTextStamp, kBmpStamp, kMaskedStamp };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/in_place_edit.h"
+#include "page/view_device.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/wnd.h"
 #include "platform/user/controls/controls.h"
@@ -30,16 +31,6 @@ char CharAt(size_t i) {
 class CPageView : public CWnd {
  public:
   CPageView() {
-    page_.CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kPageWidth;
-    info.bmiHeader.biHeight = kPageHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    previous_ = SelectObject(page_.m_hDC, bitmap_);
     page_.PatBlt(0, 0, kPageWidth, kPageHeight, WHITENESS);
     // Rows of word-like grey ink, as a printed page has.
     for (int y = 80; y + 12 < kPageHeight - 80; y += 24) {
@@ -48,11 +39,7 @@ class CPageView : public CWnd {
     CreateEx(0, nullptr, "page", WS_POPUP | WS_VISIBLE, CRect(0, 0, kPageWidth, kPageHeight), nullptr, 0);
     UpdateWindow();
   }
-  ~CPageView() override {
-    DestroyWindow();
-    SelectObject(page_.m_hDC, previous_);
-    DeleteObject(bitmap_);
-  }
+  ~CPageView() override { DestroyWindow(); }
   CPageView(const CPageView&) = delete;
   CPageView& operator=(const CPageView&) = delete;
 
@@ -66,9 +53,8 @@ class CPageView : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CDC page_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  uao::ViewDevice device_{SIZE{kPageWidth, kPageHeight}};
+  CDC& page_ = device_.dc;
 };
 
 BEGIN_MESSAGE_MAP(CPageView, CWnd)
