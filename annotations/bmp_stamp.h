@@ -43,7 +43,9 @@ class CUAOBmpStamp : public CUAO {
   void Draw(CDC* pDC, Vemo* pImage) override;
   // A new image object over the stamp's own block, attached without copying; null without a
   // picture or when the block is not a valid picture. The block stays the stamp's: the caller
-  // detaches it (Vemo::Detach) before deleting the image object.
+  // detaches it (Vemo::Detach) before deleting the image object. A run-length picture, which
+  // an image object cannot hold, is handed over as a copy of its decoded form, which the
+  // caller owns.
   Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
 
   CString strTemp;

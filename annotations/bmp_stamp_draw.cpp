@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "annotations/bmp_stamp.h"
 #include "annotations/stamp_drawing.h"
 #include "host_bindings/image.h"
@@ -19,7 +17,5 @@ void CUAOBmpStamp::Draw(CDC* pDC, Vemo* /*pImage*/) {
 
 Vemo* CUAOBmpStamp::DrawToMask(int /*iMargin*/, Vemo* /*pImage*/) {
   if (hDib == nullptr) return nullptr;
-  auto image = std::make_unique<Vemo>();
-  if (!image->Attach(hDib)) return nullptr;
-  return image.release();
+  return uao::annotations::PictureToBurn(hDib, m_drawn);
 }

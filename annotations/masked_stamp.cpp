@@ -56,6 +56,7 @@ CUAOBmpStampWithMask& CUAOBmpStampWithMask::operator=(CUAOBmpStampWithMask& src)
   CString name = src.strName;
   CUAO::operator=(src);
   m_drawn.Reset();
+  m_drawnMask.Reset();
   uao::annotations::FreePicture(hMask);
   uao::annotations::FreePicture(hImage);
   hImage = image.Release();
@@ -84,6 +85,7 @@ void CUAOBmpStampWithMask::Serialize(CArchive& ar) {
     return;
   }
   m_drawn.Reset();
+  m_drawnMask.Reset();
   uao::annotations::FreePicture(hImage);
   uao::annotations::FreePicture(hMask);
   DWORD flag = 0;

@@ -44,7 +44,8 @@ class CUAOBmpStampWithMask : public CUAO {
   // With a mask: a new image of rcPos's size, owning its pixels, holding the composition
   // with pImage; null without a page image or when it fails. Without a mask: as the plain
   // bitmap stamp, the stamp's own picture block lent to a new image object, which the caller
-  // detaches before deleting it. Null without a picture.
+  // detaches before deleting it (a run-length picture's decoded copy, which the caller owns).
+  // Null without a picture.
   Vemo* DrawToMask(int iMargin, Vemo* pImage) override;
 
   CString strTemp;
@@ -57,6 +58,7 @@ class CUAOBmpStampWithMask : public CUAO {
   HGLOBAL hImage;
 
  private:
-  // hImage decoded for drawing, made again only when the picture changes.
+  // hImage and hMask decoded for drawing, each made again only when its block changes.
   uao::annotations::DrawnPicture m_drawn;
+  uao::annotations::DrawnPicture m_drawnMask;
 };

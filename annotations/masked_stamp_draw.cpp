@@ -16,18 +16,14 @@ void CUAOBmpStampWithMask::Draw(CDC* pDC, Vemo* pImage) {
     return;
   }
   // Without a mask, a page image or a composition that succeeds, the plain picture is drawn.
+  const HGLOBAL picture = m_drawn.For(hImage);
   std::unique_ptr<Vemo> composed;
-  if (hMask != nullptr) composed = uao::annotations::ComposeStamp(hImage, hMask, pImage, rcPos);
-  uao::annotations::DrawPictureStretched(pDC, hImage, composed != nullptr ? composed->GetHandle() : m_drawn.For(hImage),
-                                         rcPos);
+  if (hMask != nullptr) composed = uao::annotations::ComposeStamp(picture, m_drawnMask.For(hMask), pImage, rcPos);
+  uao::annotations::DrawPictureStretched(pDC, hImage, composed != nullptr ? composed->GetHandle() : picture, rcPos);
 }
 
 Vemo* CUAOBmpStampWithMask::DrawToMask(int /*iMargin*/, Vemo* pImage) {
   if (hImage == nullptr) return nullptr;
-  if (hMask == nullptr) {
-    auto lent = std::make_unique<Vemo>();
-    if (!lent->Attach(hImage)) return nullptr;
-    return lent.release();
-  }
-  return uao::annotations::ComposeStamp(hImage, hMask, pImage, rcPos).release();
+  if (hMask == nullptr) return uao::annotations::PictureToBurn(hImage, m_drawn);
+  return uao::annotations::ComposeStamp(m_drawn.For(hImage), m_drawnMask.For(hMask), pImage, rcPos).release();
 }

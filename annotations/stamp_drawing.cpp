@@ -1,5 +1,7 @@
 #include "annotations/stamp_drawing.h"
 
+#include <memory>
+
 #include "annotations/coordinates.h"
 #include "host_bindings/image.h"
 #include "host_bindings/support.h"
@@ -60,6 +62,17 @@ void DrawPlaceholder(CDC* pDC, int show, RECT& pos) {
   CBitmap* previous = memory.SelectObject(&placeholder);
   pDC->BitBlt(pos.left, pos.top, ExtentOf(pos.left, pos.right), ExtentOf(pos.top, pos.bottom), &memory, 0, 0, SRCCOPY);
   memory.SelectObject(previous);
+}
+
+Vemo* PictureToBurn(HGLOBAL picture, DrawnPicture& drawn) {
+  auto image = std::make_unique<Vemo>();
+  if (image->Attach(picture)) return image.release();
+  const HGLOBAL decoded = drawn.For(picture);
+  if (decoded == picture) return nullptr;
+  OwnedPicture copy = DuplicatePicture(decoded);
+  if (!image->Attach(copy.Get())) return nullptr;
+  copy.Release();
+  return image.release();
 }
 
 }  // namespace uao::annotations

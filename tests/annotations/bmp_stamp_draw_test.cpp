@@ -8,11 +8,15 @@
 #include "host_bindings/image.h"
 #include "host_bindings/support.h"
 #include "platform/win/global_memory.h"
+#include "tests/annotations/mask_pixels.h"
 #include "tests/annotations/page_dc.h"
+#include "tests/annotations/run_length_picture.h"
 
 namespace {
 
+using uao::annotations::testing::ColourAt;
 using uao::annotations::testing::PageDC;
+using uao::annotations::testing::RunLengthPicture;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -52,29 +56,6 @@ TEST(BmpStampDrawTest, StretchesThePictureIntoItsRectangle) {
   EXPECT_EQ(CRect(stamp.rcPos), CRect(2, 2, 6, 6));
 }
 
-// A 2 x 2 run-length picture of two colours: the top row `top`, the bottom row `bottom`.
-HGLOBAL RunLength(COLORREF top, COLORREF bottom) {
-  const BYTE runs[] = {2, 1, 0, 0, 2, 0, 0, 1};  // bottom row: two of index 1; top row: two of index 0
-  const RGBQUAD table[] = {{GetBValue(top), GetGValue(top), GetRValue(top), 0},
-                           {GetBValue(bottom), GetGValue(bottom), GetRValue(bottom), 0}};
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + sizeof table + sizeof runs);
-  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = 2;
-  header.biHeight = 2;
-  header.biPlanes = 1;
-  header.biBitCount = 8;
-  header.biCompression = BI_RLE8;
-  header.biSizeImage = sizeof runs;
-  header.biClrUsed = 2;
-  std::memcpy(bytes, &header, sizeof header);
-  std::memcpy(bytes + sizeof header, table, sizeof table);
-  std::memcpy(bytes + sizeof header + sizeof table, runs, sizeof runs);
-  GlobalUnlock(block);
-  return block;
-}
-
 // Draws the stamp's run-length picture (held in `picture`) in the ways that must and must not
 // decode it again, checking the pixels each time.
 template <typename Stamp>
@@ -83,7 +64,7 @@ void ExpectDecodedOncePerPicture(HGLOBAL Stamp::*picture) {
   const COLORREF blue = RGB(0, 0, 255);
   const COLORREF green = RGB(0, 255, 0);
   Stamp stamp;
-  stamp.*picture = RunLength(red, blue);
+  stamp.*picture = RunLengthPicture(red, blue);
   stamp.rcPos = {0, 0, 2, 2};
   const uint64_t before = DibDecodeCount();
   auto draw = [&](COLORREF top, COLORREF bottom, uint64_t decodes, const char* step) {
@@ -106,12 +87,12 @@ void ExpectDecodedOncePerPicture(HGLOBAL Stamp::*picture) {
 
   // A host putting another block of the same bytes in place of the stamp's.
   HGLOBAL replaced = stamp.*picture;
-  stamp.*picture = RunLength(green, blue);
+  stamp.*picture = RunLengthPicture(green, blue);
   GlobalFree(replaced);
   draw(green, blue, 3, "another handle");
 
   Stamp source;
-  source.*picture = RunLength(blue, red);
+  source.*picture = RunLengthPicture(blue, red);
   source.rcPos = stamp.rcPos;
   stamp = source;
   draw(blue, red, 4, "assigned");
@@ -175,6 +156,40 @@ TEST(BmpStampMaskTest, LendsTheStampsOwnBlock) {
   EXPECT_EQ(image->GetImageType(), 24);
   EXPECT_EQ(image->Detach(), stamp.hDib) << "attached uncopied, handed back by Detach";
   EXPECT_EQ(GlobalSize(stamp.hDib), sizeof(BITMAPINFOHEADER) + 16u) << "the block is still the stamp's";
+}
+
+// A run-length picture, which an image object cannot hold as stored, is handed over decoded:
+// the same decoded copy that drawing uses, made once, and the caller's to delete.
+template <typename Stamp>
+void ExpectRunLengthPictureHandedOverDecoded(HGLOBAL Stamp::*picture) {
+  const COLORREF red = RGB(255, 0, 0);
+  const COLORREF blue = RGB(0, 0, 255);
+  Stamp stamp;
+  stamp.*picture = RunLengthPicture(red, blue);
+  stamp.rcPos = {0, 0, 2, 2};
+  const size_t stored = GlobalSize(stamp.*picture);
+  const uint64_t before = DibDecodeCount();
+  PageDC page(2, 2);
+  stamp.Draw(&page.dc, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    std::unique_ptr<Vemo> image(stamp.DrawToMask(0, nullptr));
+    ASSERT_NE(image, nullptr) << round;
+    EXPECT_NE(image->GetHandle(), stamp.*picture) << "a copy the caller owns";
+    ASSERT_EQ(image->GetImageWidth(), 2);
+    ASSERT_EQ(image->GetImageHeight(), 2);
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(ColourAt(*image, x, 0), red) << round << ": top row, x " << x;
+      EXPECT_EQ(ColourAt(*image, x, 1), blue) << round << ": bottom row, x " << x;
+    }
+  }
+  EXPECT_EQ(DibDecodeCount() - before, 1u) << "decoded once for drawing and burning";
+  EXPECT_EQ(GlobalSize(stamp.*picture), stored) << "the stamp keeps its stored picture";
+  EXPECT_EQ(page.dc.GetPixel(1, 0), red);
+}
+
+TEST(BmpStampMaskTest, HandsOverARunLengthPictureDecoded) {
+  ExpectRunLengthPictureHandedOverDecoded(&CUAOBmpStamp::hDib);
+  ExpectRunLengthPictureHandedOverDecoded(&CUAOBmpStampWithMask::hImage);
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ inline void SetPixelValue(Vemo& image, int x, int y, DWORD value) {
   }
 }
 
+// The colour of a pixel, through the colour table when the image is indexed.
+inline COLORREF ColourAt(const Vemo& image, int x, int y) {
+  const DWORD value = PixelValue(image, x, y);
+  if (image.GetBI()->bmiHeader.biBitCount > 8) return value;
+  const RGBQUAD& entry = image.GetBI()->bmiColors[value];
+  return RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
+}
+
 // The grey level of a pixel of an 8-bit grey mask.
 inline int MaskLevel(const Vemo& mask, int x, int y) {
   EXPECT_EQ(mask.GetBI()->bmiHeader.biBitCount, 8);

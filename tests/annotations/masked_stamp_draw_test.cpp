@@ -7,16 +7,20 @@
 #include "annotations/masked_stamp.h"
 #include "annotations/stamp_composition.h"
 #include "host_bindings/image.h"
+#include "host_bindings/support.h"
 #include "platform/afx/geometry.h"
 #include "platform/win/global_memory.h"
 #include "tests/annotations/mask_pixels.h"
 #include "tests/annotations/page_dc.h"
+#include "tests/annotations/run_length_picture.h"
 
 namespace {
 
 using uao::annotations::ComposeStamp;
+using uao::annotations::testing::ColourAt;
 using uao::annotations::testing::PageDC;
 using uao::annotations::testing::PixelValue;
+using uao::annotations::testing::RunLengthPicture;
 using uao::annotations::testing::SetPixelValue;
 
 constexpr DWORD kDpm = 11811;  // 300 dpi
@@ -243,6 +247,40 @@ TEST_F(MaskedStampTest, AMaskThatIsNotAPictureIsNeverUsed) {
   stamp_.rcPos = {0, 0, 10, 7};
   EXPECT_EQ(stamp_.DrawToMask(0, page.get()), nullptr);
   EXPECT_EQ(GlobalSize(stamp_.hMask), 16u) << "the block is still the stamp's";
+}
+
+TEST(MaskedStampRunLengthTest, RunLengthPictureAndMaskAreComposedForDrawingAndBurning) {
+  const COLORREF black = RGB(0, 0, 0);
+  const COLORREF white = RGB(255, 255, 255);
+  // The page: two dark red columns (below the threshold, so black), then two white ones.
+  auto page = Image(24, 4, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) SetPixelValue(*page, x, y, x < 2 ? RGB(128, 0, 0) : white);
+  }
+  CUAOBmpStampWithMask stamp;
+  stamp.hImage = RunLengthPicture(black, white);
+  stamp.hMask = RunLengthPicture(white, black);  // the top row shows the page, the bottom row the picture
+  stamp.rcPos = {1, 0, 3, 2};                    // over a dark and a white column
+  // Top row: the page in two levels, black then white; bottom row: the picture's white.
+  const COLORREF expected[2][2] = {{black, white}, {white, white}};
+  const uint64_t before = DibDecodeCount();
+
+  PageDC view(4, 2);
+  stamp.Draw(&view.dc, page.get());
+  for (int round = 0; round < 2; ++round) {
+    std::unique_ptr<Vemo> composed(stamp.DrawToMask(0, page.get()));
+    ASSERT_NE(composed, nullptr) << round;
+    ASSERT_EQ(composed->GetImageWidth(), 2);
+    ASSERT_EQ(composed->GetImageHeight(), 2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 2; ++x)
+        EXPECT_EQ(ColourAt(*composed, x, y), expected[y][x]) << round << ": " << x << "," << y;
+    }
+  }
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(view.dc.GetPixel(1 + x, y), expected[y][x]) << "drawn " << x << "," << y;
+  }
+  EXPECT_EQ(DibDecodeCount() - before, 2u) << "the picture and the mask, each decoded once";
 }
 
 TEST(MaskedStampPlaceholderTest, WithoutAPictureShowsThePlaceholder) {

@@ -2,11 +2,14 @@
 // the drawing and merging rules, and the errors a host can read.
 #include <gtest/gtest.h>
 
+#include "annotations/bmp_stamp.h"
 #include "annotations/line.h"
 #include "annotations/mark.h"
+#include "annotations/masked_stamp.h"
 #include "document/doc.h"
 #include "page/burn.h"
 #include "page/render.h"
+#include "tests/annotations/run_length_picture.h"
 
 namespace uao {
 namespace {
@@ -125,6 +128,34 @@ TEST(BurnPage, TintsThePageThroughAMarkAndSkipsWhatHasNoMask) {
   EXPECT_EQ(PixelAt(page, 10, 10), (std::array<int, 3>{0, 255, 255}));
   EXPECT_EQ(PixelAt(page, 30, 10), kWhite);
   EXPECT_EQ(page.BitCount(), 24);
+}
+
+TEST(BurnPage, BurnsRunLengthPicturesOfBothStampKinds) {
+  using uao::annotations::testing::RunLengthPicture;
+  CUAODoc doc;
+  auto* plain = new CUAOBmpStamp;
+  plain->hDib = RunLengthPicture(RGB(255, 0, 0), RGB(0, 0, 255));
+  plain->rcPos = CRect(2, 2, 4, 4);
+  doc.AddRir(plain);
+  auto* masked = new CUAOBmpStampWithMask;  // without a mask, burned as the plain stamp
+  masked->hImage = RunLengthPicture(RGB(0, 255, 0), RGB(0, 0, 0));
+  masked->rcPos = CRect(10, 2, 12, 4);
+  doc.AddRir(masked);
+  PageImage page = PageImage::Blank(20, 10, 24).Value();
+  const BurnCount count = BurnPage(doc, page).Value();
+  EXPECT_EQ(count.burned, 2);
+  const std::array<int, 3> red = {0, 0, 255};
+  const std::array<int, 3> blue = {255, 0, 0};
+  const std::array<int, 3> green = {0, 255, 0};
+  const std::array<int, 3> black = {0, 0, 0};
+  for (int x = 0; x < 2; ++x) {
+    EXPECT_EQ(PixelAt(page, 2 + x, 2), red) << x;
+    EXPECT_EQ(PixelAt(page, 2 + x, 3), blue) << x;
+    EXPECT_EQ(PixelAt(page, 10 + x, 2), green) << x;
+    EXPECT_EQ(PixelAt(page, 10 + x, 3), black) << x;
+  }
+  EXPECT_EQ(PixelAt(page, 4, 2), kWhite);
+  EXPECT_EQ(PixelAt(page, 2, 4), kWhite);
 }
 
 TEST(BurnPage, AnEmptyPageIsAnError) {
