@@ -1,6 +1,7 @@
 #include "tools/rir/file_io.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,29 +36,48 @@ extern "C" void RemoveTemporaryAndDie(int signal) {
 
 // While a temporary file exists, an interrupt, termination or hang-up removes it before the
 // process ends; a write beyond the file size limit fails with EFBIG instead of killing the
-// process, so that the usual cleanup runs.
+// process, so that the usual cleanup runs. The three signals are held back from before the
+// temporary is made until it is recorded, so that none ends the process in between.
 class TemporaryGuard {
  public:
-  explicit TemporaryGuard(const std::string& path) {
+  TemporaryGuard() {
     std::signal(SIGXFSZ, SIG_IGN);
-    if (path.size() > PATH_MAX) return;
-    std::memcpy(g_temporary, path.c_str(), path.size() + 1);
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kSignals) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &previousMask_);
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndDie;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
-    g_temporaryLive = 1;
   }
   ~TemporaryGuard() {
     g_temporaryLive = 0;
     for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+    LetSignalsIn();
   }
   TemporaryGuard(const TemporaryGuard&) = delete;
   TemporaryGuard& operator=(const TemporaryGuard&) = delete;
 
+  // Records the temporary just made; a signal held back meanwhile arrives now and removes it.
+  void Track(const std::string& path) {
+    if (path.size() <= PATH_MAX) {
+      std::memcpy(g_temporary, path.c_str(), path.size() + 1);
+      g_temporaryLive = 1;
+    }
+    LetSignalsIn();
+  }
+
  private:
+  void LetSignalsIn() {
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    held_ = false;
+  }
+
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
   struct sigaction previous_[std::size(kSignals)]{};
+  sigset_t previousMask_{};
+  bool held_ = true;
 };
 
 [[noreturn]] void FailTooLarge(const std::string& path) {
@@ -198,9 +218,10 @@ void WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes) {
   std::filesystem::path directory = target.parent_path();
   if (directory.empty()) directory = ".";
   std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  TemporaryGuard guard;
   Descriptor fd(::mkstemp(temporary.data()));
   if (fd.Get() < 0) Fail(path, "cannot create a temporary file in " + directory.string() + ": " + Reason(errno));
-  TemporaryGuard guard(temporary);
+  guard.Track(temporary);
   auto fail = [&](const std::string& problem) {
     int error = errno;
     ::unlink(temporary.c_str());

@@ -1,11 +1,15 @@
 // What rir reads as input files and how it replaces output files.
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +126,75 @@ TEST(RirOutputs, TheFileSizeLimitIsAnError) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(message, "rir: " + out + ": cannot write: File too large\n");
   EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+// Where rir, writing out.rir, is stopped to be signalled: at the first system call after its
+// temporary appears (before rir can have recorded it), or as it flushes the temporary.
+enum class StopAt { kJustMade, kFlushing };
+
+bool HasTemporary(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with(".out.rir.")) return true;
+  }
+  return false;
+}
+
+// Runs `rir build in.json -o out.rir` in dir under ptrace, stepping from system call to system
+// call, sends `signal` at `at` and lets rir go on untraced. The wait status of rir's end, or
+// nothing when tracing is not permitted here.
+std::optional<int> InterruptWriting(const TempDir& dir, StopAt at, int signal) {
+  const std::string in = dir / "in.json", out = dir / "out.rir";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+    std::vector<const char*> argv = {RIR_BINARY, "build", in.c_str(), "-o", out.c_str(), nullptr};
+    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return status;
+  if (!WIFSTOPPED(status))
+    return WIFEXITED(status) && WEXITSTATUS(status) == 126 ? std::nullopt : std::optional(status);
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  long forward = 0;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, forward);
+    forward = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return status;
+    // Signals rir receives go on to it; the trap after exec does not.
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      forward = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+      continue;
+    }
+    if (!HasTemporary(dir.Path())) continue;
+    if (at == StopAt::kFlushing) {
+      __ptrace_syscall_info info{};
+      ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+      if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_fsync) continue;
+    }
+    ::kill(pid, signal);
+    ::ptrace(PTRACE_DETACH, pid, nullptr, 0);
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+}
+
+// An interrupt, termination or hang-up while the output is written ends rir by that signal
+// and leaves neither the output nor the temporary, however soon after its creation it comes.
+TEST(RirOutputs, ATerminatingSignalRemovesTheTemporaryFile) {
+  for (StopAt at : {StopAt::kJustMade, StopAt::kFlushing}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      const std::string what =
+          std::string(at == StopAt::kJustMade ? "just made" : "flushing") + ", signal " + std::to_string(signal);
+      TempDir dir;
+      WriteFile(dir / "in.json", "{}");
+      const std::optional<int> status = InterruptWriting(dir, at, signal);
+      if (!status) GTEST_SKIP() << "processes cannot be traced here";
+      ASSERT_TRUE(WIFSIGNALED(*status)) << what << ": wait status " << *status;
+      EXPECT_EQ(WTERMSIG(*status), signal) << what;
+      EXPECT_EQ(EntryCount(dir.Path()), 1u) << what << ": only in.json is left";
+    }
+  }
 }
 
 }  // namespace
