@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host_bindings/codecs/dib.h"
+#include "host_bindings/image_rows.h"
+#include "page/merge_pixels.h"
 
 namespace uao::page {
 namespace {
@@ -15,19 +17,6 @@ namespace {
 using codecs::DibColors;
 using codecs::DibLayout;
 using codecs::DibRow;
-
-struct Pixels {
-  uint8_t* bytes;
-  DibLayout layout;
-};
-
-std::optional<Pixels> PixelsOf(const Vemo& image) {
-  if (image.GetHandle() == nullptr) return std::nullopt;
-  const auto layout = codecs::ValidateDib(image.GetHandle());
-  if (!layout || layout->compression != BI_RGB) return std::nullopt;
-  // The image keeps its block locked, and GetBI points at its start.
-  return Pixels{reinterpret_cast<uint8_t*>(image.GetBI()), *layout};
-}
 
 // The ink covers the page as far as the mask reaches.
 uint8_t Channel(uint32_t page, uint32_t ink, uint32_t m) {
@@ -38,60 +27,6 @@ uint8_t Channel(uint32_t page, uint32_t ink, uint32_t m) {
 RGBQUAD Mix(RGBQUAD page, Ink ink, uint32_t m) {
   return RGBQUAD{Channel(page.rgbBlue, GetBValue(ink.color), m), Channel(page.rgbGreen, GetGValue(ink.color), m),
                  Channel(page.rgbRed, GetRValue(ink.color), m), page.rgbReserved};
-}
-
-uint32_t GreyLevel(RGBQUAD c) { return (77u * c.rgbRed + 150u * c.rgbGreen + 29u * c.rgbBlue + 128) >> 8; }
-
-// The table entry a colour becomes, as the image object converts colours.
-class NearestEntry {
- public:
-  NearestEntry(const RGBQUAD* table, uint32_t count, bool greyTable) : table_(table), count_(count), grey_(greyTable) {}
-
-  uint32_t operator()(RGBQUAD c) const {
-    uint32_t best = 0;
-    int64_t bestDistance = INT64_MAX;
-    const int g = static_cast<int>(GreyLevel(c));
-    for (uint32_t i = 0; i < count_; ++i) {
-      const RGBQUAD& e = table_[i];
-      int64_t d = 0;
-      if (grey_) {
-        d = std::abs(static_cast<int>(e.rgbRed) - g);
-      } else {
-        const int dr = e.rgbRed - c.rgbRed, dg = e.rgbGreen - c.rgbGreen, db = e.rgbBlue - c.rgbBlue;
-        d = int64_t{dr} * dr + int64_t{dg} * dg + int64_t{db} * db;
-      }
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = i;
-        if (d == 0) break;
-      }
-    }
-    return best;
-  }
-
- private:
-  const RGBQUAD* table_;
-  uint32_t count_;
-  bool grey_;
-};
-
-uint32_t ReadIndex(const uint8_t* row, uint32_t x, uint16_t bits) { return codecs::DibIndex(row, x, bits); }
-
-void WriteIndex(uint8_t* row, uint32_t x, uint16_t bits, uint32_t index) {
-  switch (bits) {
-    case 1: {
-      const auto bit = static_cast<uint8_t>(0x80u >> (x & 7));
-      row[x >> 3] = static_cast<uint8_t>(index != 0 ? row[x >> 3] | bit : row[x >> 3] & ~bit);
-      break;
-    }
-    case 4: {
-      const int shift = (x & 1) != 0 ? 0 : 4;
-      row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & ~(0xFu << shift)) | (index << shift));
-      break;
-    }
-    default:
-      row[x] = static_cast<uint8_t>(index);
-  }
 }
 
 // The part of the mask that lies on the page, in mask coordinates.
@@ -114,14 +49,24 @@ std::optional<Overlap> OverlapOf(const DibLayout& page, const DibLayout& mask, P
                  at.y};
 }
 
-template <typename PixelFn>
-void ForEachCovered(Pixels& page, const Pixels& mask, const Overlap& o, PixelFn&& fn) {
+// Walks the mask over the page row by row: each run of level 0 (the ink in full) goes to
+// full(row, x, n) and each level from 1 to 254 to part(row, x, m), with x on the page; runs
+// of 255 leave the page and are skipped eight levels at a time.
+template <typename Full, typename Part>
+void ForEachCovered(Pixels& page, const Pixels& mask, const Overlap& o, Full&& full, Part&& part) {
   for (uint32_t y = o.y0; y < o.y1; ++y) {
     const uint8_t* levels = DibRow(mask.bytes, mask.layout, y);
     uint8_t* row = DibRow(page.bytes, page.layout, static_cast<uint32_t>(y + o.dy));
-    for (uint32_t x = o.x0; x < o.x1; ++x) {
-      const uint32_t m = levels[x];
-      if (m != 255) fn(row, static_cast<uint32_t>(x + o.dx), m);
+    const auto dx = static_cast<uint32_t>(o.dx);  // wraps back for masks that start left of the page
+    for (uint32_t x = RunEnd(levels, o.x0, o.x1, 255); x < o.x1; x = RunEnd(levels, x, o.x1, 255)) {
+      if (levels[x] != 0) {
+        part(row, x + dx, uint32_t{levels[x]});
+        ++x;
+        continue;
+      }
+      const uint32_t end = RunEnd(levels, x, o.x1, 0);
+      full(row, x + dx, end - x);
+      x = end;
     }
   }
 }
@@ -129,41 +74,59 @@ void ForEachCovered(Pixels& page, const Pixels& mask, const Overlap& o, PixelFn&
 void MergeTwoLevel(Pixels& page, const Pixels& mask, const Overlap& o) {
   const RGBQUAD* table = DibColors(page.bytes, page.layout);
   const uint32_t black = GreyLevel(table[0]) < 128 ? 0 : 1;
-  ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
-    if (m < 128) WriteIndex(row, x, 1, black);
-  });
+  ForEachCovered(
+      page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t n) { SetBits(row, x, n, black != 0); },
+      [&](uint8_t* row, uint32_t x, uint32_t m) {
+        if (m < 128) WriteIndex(row, x, 1, black);
+      });
 }
 
 void MergeTrueColour(Pixels& page, const Pixels& mask, const Overlap& o, Ink ink) {
   const size_t step = page.layout.bitCount / 8;
   const std::array<uint8_t, 3> full = {GetBValue(ink.color), GetGValue(ink.color), GetRValue(ink.color)};
-  ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
-    uint8_t* p = row + x * step;
-    // Most masks are drawn in black and white: laid in full, the ink replaces the pixel.
-    if (m == 0) {
-      std::memcpy(p, full.data(), full.size());
-      return;
-    }
-    const RGBQUAD mixed = Mix(RGBQUAD{p[0], p[1], p[2], 0}, ink, m);
-    p[0] = mixed.rgbBlue;
-    p[1] = mixed.rgbGreen;
-    p[2] = mixed.rgbRed;
-  });
+  ForEachCovered(
+      page, mask, o,
+      [&](uint8_t* row, uint32_t x, uint32_t n) {
+        // Laid in full, the ink replaces the pixels.
+        for (uint8_t* p = row + x * step; n > 0; --n, p += step) std::memcpy(p, full.data(), full.size());
+      },
+      [&](uint8_t* row, uint32_t x, uint32_t m) {
+        uint8_t* p = row + x * step;
+        const RGBQUAD mixed = Mix(RGBQUAD{p[0], p[1], p[2], 0}, ink, m);
+        p[0] = mixed.rgbBlue;
+        p[1] = mixed.rgbGreen;
+        p[2] = mixed.rgbRed;
+      });
 }
 
 void MergeIndexed(Pixels& page, const Pixels& mask, const Overlap& o, Ink ink, bool greyTable) {
   const RGBQUAD* table = DibColors(page.bytes, page.layout);
   const uint32_t count = page.layout.colorCount;
   const NearestEntry nearest(table, count, greyTable);
-  // Masks hold few levels, so each (level, entry) pair is worked out once.
-  std::vector<int16_t> memo(size_t{256} * count, -1);
   const uint16_t bits = page.layout.bitCount;
-  ForEachCovered(page, mask, o, [&](uint8_t* row, uint32_t x, uint32_t m) {
-    const uint32_t index = std::min(ReadIndex(row, x, bits), count - 1);
-    int16_t& known = memo[m * count + index];
-    if (known < 0) known = static_cast<int16_t>(nearest(Mix(table[index], ink, m)));
-    WriteIndex(row, x, bits, static_cast<uint32_t>(known));
-  });
+  // Laid in full, the ink is its own colour over every entry.
+  const uint32_t inkEntry = nearest(RGBQUAD{GetBValue(ink.color), GetGValue(ink.color), GetRValue(ink.color), 0});
+  // Masks hold few levels between blank and full, so each (level, entry) pair is worked out
+  // once; most masks hold none, and the table is made when the first one comes.
+  std::vector<int16_t> memo;
+  ForEachCovered(
+      page, mask, o,
+      [&](uint8_t* row, uint32_t x, uint32_t n) {
+        if (bits == 8) {
+          std::memset(row + x, static_cast<int>(inkEntry), n);
+        } else if (bits == 1) {
+          SetBits(row, x, n, inkEntry != 0);
+        } else {
+          for (const uint32_t end = x + n; x < end; ++x) WriteIndex(row, x, bits, inkEntry);
+        }
+      },
+      [&](uint8_t* row, uint32_t x, uint32_t m) {
+        if (memo.empty()) memo.assign(size_t{256} * count, -1);
+        const uint32_t index = std::min(ReadIndex(row, x, bits), count - 1);
+        int16_t& known = memo[m * count + index];
+        if (known < 0) known = static_cast<int16_t>(nearest(Mix(table[index], ink, m)));
+        WriteIndex(row, x, bits, static_cast<uint32_t>(known));
+      });
 }
 
 }  // namespace
@@ -199,54 +162,6 @@ bool MergeGreyMask(Vemo& page, const Vemo& mask, POINT at, Ink ink) {
   }
 }
 
-bool MergePicture(Vemo& page, const Vemo& picture, const RECT& place) {
-  const int64_t width = int64_t{place.right} - place.left;
-  const int64_t height = int64_t{place.bottom} - place.top;
-  if (width < 1 || height < 1) return false;
-  const int64_t left = std::max<int64_t>(place.left, 0);
-  const int64_t top = std::max<int64_t>(place.top, 0);
-  const int64_t right = std::min<int64_t>(place.right, page.GetImageWidth());
-  const int64_t bottom = std::min<int64_t>(place.bottom, page.GetImageHeight());
-  if (left >= right || top >= bottom) return true;
-  const auto source = PixelsOf(picture);
-  if (!source) return false;
-  // The visible part, sampled in the picture's own format, then converted in one pass.
-  Vemo part;
-  if (!part.CreateImage(picture.GetBI(), static_cast<LONG>(right - left), static_cast<LONG>(bottom - top), 11, 15, 0,
-                        0)) {
-    return false;
-  }
-  auto target = PixelsOf(part);
-  if (!target) return false;
-  const uint16_t bits = source->layout.bitCount;
-  const int64_t sw = source->layout.width;
-  const int64_t sh = source->layout.rows;
-  std::vector<uint32_t> columns(static_cast<size_t>(right - left));
-  for (int64_t x = left; x < right; ++x) {
-    columns[static_cast<size_t>(x - left)] = static_cast<uint32_t>((2 * (x - place.left) + 1) * sw / (2 * width));
-  }
-  const size_t step = bits / 8u;
-  for (int64_t y = top; y < bottom; ++y) {
-    const auto sy = static_cast<uint32_t>((2 * (y - place.top) + 1) * sh / (2 * height));
-    const uint8_t* from = DibRow(source->bytes, source->layout, sy);
-    uint8_t* to = DibRow(target->bytes, target->layout, static_cast<uint32_t>(y - top));
-    for (size_t x = 0; x < columns.size(); ++x) {
-      if (bits <= 8) {
-        WriteIndex(to, static_cast<uint32_t>(x), bits, ReadIndex(from, columns[x], bits));
-      } else {
-        std::memcpy(to + x * step, from + size_t{columns[x]} * step, step);
-      }
-    }
-  }
-  Vemo converted;
-  if (!converted.CreateImage(page.GetBI(), part.GetImageWidth(), part.GetImageHeight(), 11, 15, 0, 0) ||
-      !converted.RescaleImage(&part, nullptr, 0, 100)) {
-    return false;
-  }
-  POINT at{static_cast<LONG>(left), static_cast<LONG>(top)};
-  return page.CopyRect(&converted, &at, nullptr, 0) != 0;
-}
-
 namespace {
 
 int64_t Distance(RGBQUAD a, COLORREF b) {
@@ -278,10 +193,6 @@ std::optional<RECT> OnPage(const DibLayout& page, const RECT& place) {
   return r;
 }
 
-}  // namespace
-
-namespace {
-
 // Copies the area pixel by pixel through copy, or, on a 24-bit page, whose rows hold the
 // drawing's bytes, row by row through copyRow.
 template <typename Copy, typename CopyRow>
@@ -304,6 +215,73 @@ bool CopyRows(const Vemo& page, const RECT& area, Copy&& copy, CopyRow&& copyRow
   }
   return true;
 }
+
+// The table entries of a note's drawing: the fill's entry for the fill, the ink's or the
+// nearest entry for the rest.
+class NoteEntries {
+ public:
+  NoteEntries(const DibLayout& l, const RGBQUAD* table, int type, COLORREF fill, COLORREF text)
+      : nearest_(table, l.colorCount, IsGreyTable(type)), fill_(fill), text_(text) {
+    fillEntry_ = nearest_(Quad(fill));
+    inkEntry_ = nearest_(Quad(text));
+    const auto [darkest, lightest] = DarkestAndLightest(table, l.colorCount);
+    const int apart = static_cast<int>(GreyLevel(table[fillEntry_])) - static_cast<int>(GreyLevel(table[inkEntry_]));
+    if (std::abs(apart) < 128) {
+      forced_ = true;
+      fillEntry_ = lightest;
+      inkEntry_ = darkest;
+    }
+    // No colour of three bytes has its fourth byte set, so no slot holds one yet.
+    colours_.fill(0xFFFFFFFFu);
+  }
+
+  // The entries of n pixels of a drawing's row, as bytes. A note's drawing has few colours, in
+  // runs: a run is found by comparing the row's bytes with themselves one pixel further on.
+  void Map(const uint8_t* bgr, size_t n, uint8_t* out) {
+    const size_t bytes = 3 * n;
+    size_t x = 0;
+    while (x < n) {
+      const uint8_t* c = bgr + 3 * x;
+      const uint8_t entry = EntryOf(c);
+      size_t b = 3 * x + 3;
+      for (uint64_t here = 0, before = 0; b + 8 <= bytes; b += 8) {
+        std::memcpy(&here, bgr + b, 8);
+        std::memcpy(&before, bgr + b - 3, 8);
+        if (here != before) break;
+      }
+      while (b < bytes && bgr[b] == bgr[b - 3]) ++b;
+      const size_t end = b / 3;
+      std::memset(out + x, entry, end - x);
+      x = end;
+    }
+  }
+
+ private:
+  // The fill and the text alternate along a row, so the entries of recent colours are kept,
+  // each colour in a slot of its own hash.
+  uint8_t EntryOf(const uint8_t* c) {
+    const uint32_t key = c[0] | (uint32_t{c[1]} << 8) | (uint32_t{c[2]} << 16);
+    const size_t slot = (key * 0x9E3779B1u) >> (32 - kSlotBits);
+    if (colours_[slot] != key) {
+      const RGBQUAD colour{c[0], c[1], c[2], 0};
+      const int64_t toFill = Distance(colour, fill_);
+      const bool isFill = toFill < Distance(colour, text_) && toFill < Distance(colour, 0);
+      entries_[slot] = static_cast<uint8_t>(isFill ? fillEntry_ : forced_ ? inkEntry_ : nearest_(colour));
+      colours_[slot] = key;
+    }
+    return entries_[slot];
+  }
+
+  static constexpr int kSlotBits = 6;
+  NearestEntry nearest_;
+  COLORREF fill_;
+  COLORREF text_;
+  uint32_t fillEntry_ = 0;
+  uint32_t inkEntry_ = 0;
+  bool forced_ = false;
+  std::array<uint32_t, size_t{1} << kSlotBits> colours_{};
+  std::array<uint8_t, size_t{1} << kSlotBits> entries_{};
+};
 
 }  // namespace
 
@@ -328,47 +306,88 @@ bool MergeNoteDrawing(Vemo& page, const Drawing& drawing, POINT at, COLORREF fil
   if (!area) return true;
   if (l.bitCount <= 8 && l.colorCount == 0) return false;
   const size_t stride = (static_cast<size_t>(drawing.size.cx) * 3 + 3) & ~size_t{3};
-  const RGBQUAD* table = l.bitCount <= 8 ? DibColors(pixels->bytes, l) : nullptr;
-  const NearestEntry nearest(table, l.colorCount, IsGreyTable(page.GetImageType()));
-  uint32_t fillEntry = 0;
-  uint32_t inkEntry = 0;
-  bool forced = false;
-  if (table != nullptr) {
-    fillEntry = nearest(Quad(fill));
-    inkEntry = nearest(Quad(text));
-    const auto [darkest, lightest] = DarkestAndLightest(table, l.colorCount);
-    const int apart = static_cast<int>(GreyLevel(table[fillEntry])) - static_cast<int>(GreyLevel(table[inkEntry]));
-    if (std::abs(apart) < 128) {
-      forced = true;
-      fillEntry = lightest;
-      inkEntry = darkest;
-    }
-  }
-  // A note's drawing has few colours, in runs: the entry of the last colour is kept.
-  uint32_t lastColour = 0xFFFFFFFFu;
-  uint32_t lastEntry = 0;
-  for (LONG y = area->top; y < area->bottom; ++y) {
-    const uint8_t* from = drawing.bits + stride * static_cast<size_t>(drawing.size.cy - 1 - (y - at.y));
-    uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
-    for (LONG x = area->left; x < area->right; ++x) {
-      const uint8_t* c = from + 3 * static_cast<size_t>(x - at.x);
-      if (table == nullptr) {
-        std::memcpy(row + static_cast<size_t>(x) * (l.bitCount / 8), c, 3);
+  const auto width = static_cast<size_t>(area->right - area->left);
+  auto drawnRow = [&](LONG y) {
+    return drawing.bits + stride * static_cast<size_t>(drawing.size.cy - 1 - (y - at.y)) +
+           3 * static_cast<size_t>(area->left - at.x);
+  };
+  if (l.bitCount > 8) {
+    const size_t step = l.bitCount / 8u;
+    for (LONG y = area->top; y < area->bottom; ++y) {
+      const uint8_t* from = drawnRow(y);
+      uint8_t* to = DibRow(pixels->bytes, l, static_cast<uint32_t>(y)) + static_cast<size_t>(area->left) * step;
+      if (step == 3) {
+        std::memcpy(to, from, 3 * width);
         continue;
       }
-      const uint32_t key = c[0] | (uint32_t{c[1]} << 8) | (uint32_t{c[2]} << 16);
-      if (key != lastColour) {
-        const RGBQUAD colour{c[0], c[1], c[2], 0};
-        const int64_t toFill = Distance(colour, fill);
-        const bool isFill = toFill < Distance(colour, text) && toFill < Distance(colour, 0);
-        lastEntry = isFill ? fillEntry : forced ? inkEntry : nearest(colour);
-        lastColour = key;
-      }
-      WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, lastEntry);
+      for (size_t x = 0; x < width; ++x) std::memcpy(to + x * step, from + 3 * x, 3);
     }
+    return true;
+  }
+  NoteEntries entries(l, DibColors(pixels->bytes, l), page.GetImageType(), fill, text);
+  std::vector<uint8_t> indices(width);
+  const uint8_t* previous = nullptr;
+  for (LONG y = area->top; y < area->bottom; ++y) {
+    const uint8_t* from = drawnRow(y);
+    // Rows of the fill alone repeat, and so do their entries.
+    if (previous == nullptr || std::memcmp(from, previous, 3 * width) != 0) entries.Map(from, width, indices.data());
+    previous = from;
+    uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
+    if (l.bitCount == 8) {
+      std::memcpy(row + area->left, indices.data(), width);
+      continue;
+    }
+    if (l.bitCount == 1) {
+      image::PackTwoLevel(indices.data(), static_cast<int>(width), 1, true, row, area->left);
+      continue;
+    }
+    for (size_t x = 0; x < width; ++x)
+      WriteIndex(row, static_cast<uint32_t>(area->left + static_cast<LONG>(x)), l.bitCount, indices[x]);
   }
   return true;
 }
+
+namespace {
+
+// A mark's tint over true-colour rows: each byte ANDed with keep and ORed with set, by its
+// place in a pattern of 24 bytes, which holds whole pixels of three and of four bytes.
+class TrueColourTint {
+ public:
+  TrueColourTint(COLORREF colour, bool white, size_t step) {
+    const std::array<uint8_t, 3> channels = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+    for (size_t i = 0; i < kPattern; ++i) {
+      const size_t channel = i % step;
+      if (channel == 3) {
+        keep_[i] = 0xFF;
+      } else {
+        keep_[i] = white ? 0 : channels[channel];
+        set_[i] = white ? 0xFF : 0;
+      }
+    }
+  }
+
+  void Row(uint8_t* p, size_t bytes) const {
+    size_t i = 0;
+    for (; i + kPattern <= bytes; i += kPattern) {
+      for (size_t k = 0; k < kPattern; k += 8) {
+        uint64_t word = 0, keep = 0, set = 0;
+        std::memcpy(&word, p + i + k, 8);
+        std::memcpy(&keep, keep_.data() + k, 8);
+        std::memcpy(&set, set_.data() + k, 8);
+        word = (word & keep) | set;
+        std::memcpy(p + i + k, &word, 8);
+      }
+    }
+    for (size_t k = 0; i < bytes; ++i, ++k) p[i] = static_cast<uint8_t>((p[i] & keep_[k]) | set_[k]);
+  }
+
+ private:
+  static constexpr size_t kPattern = 24;
+  std::array<uint8_t, kPattern> keep_{};
+  std::array<uint8_t, kPattern> set_{};
+};
+
+}  // namespace
 
 bool MergeMark(Vemo& page, const RECT& place, COLORREF colour) {
   auto pixels = PixelsOf(page);
@@ -378,46 +397,62 @@ bool MergeMark(Vemo& page, const RECT& place, COLORREF colour) {
   if (!area) return true;
   if (l.bitCount <= 8 && l.colorCount == 0) return false;
   const bool white = colour == 0x00FFFFFF;
+  const auto width = static_cast<size_t>(area->right - area->left);
+  if (l.bitCount > 8) {
+    const size_t step = l.bitCount / 8u;
+    const TrueColourTint tint(colour, white, step);
+    for (LONG y = area->top; y < area->bottom; ++y)
+      tint.Row(DibRow(pixels->bytes, l, static_cast<uint32_t>(y)) + static_cast<size_t>(area->left) * step,
+               width * step);
+    return true;
+  }
   auto tinted = [colour, white](RGBQUAD p) {
     if (white) return RGBQUAD{255, 255, 255, 0};
     return RGBQUAD{static_cast<uint8_t>(p.rgbBlue & GetBValue(colour)),
                    static_cast<uint8_t>(p.rgbGreen & GetGValue(colour)),
                    static_cast<uint8_t>(p.rgbRed & GetRValue(colour)), 0};
   };
-  if (l.bitCount > 8) {
-    const size_t step = l.bitCount / 8u;
-    for (LONG y = area->top; y < area->bottom; ++y) {
-      uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
-      for (LONG x = area->left; x < area->right; ++x) {
-        uint8_t* p = row + static_cast<size_t>(x) * step;
-        const RGBQUAD t = tinted(RGBQUAD{p[0], p[1], p[2], 0});
-        p[0] = t.rgbBlue;
-        p[1] = t.rgbGreen;
-        p[2] = t.rgbRed;
-      }
-    }
-    return true;
-  }
   const RGBQUAD* table = DibColors(pixels->bytes, l);
   const uint32_t count = l.colorCount;
   const NearestEntry nearest(table, count, IsGreyTable(page.GetImageType()));
   // On two levels every tint but black is white, so only white marks are laid as tints there.
   const bool readableTint =
       white || (page.GetImageType() != 0 && GreyLevel(table[nearest(tinted(RGBQUAD{255, 255, 255, 0}))]) >= 128);
-  const uint32_t darkest = DarkestAndLightest(table, count).first;
-  std::vector<int16_t> memo(count, -1);
-  for (LONG y = area->top; y < area->bottom; ++y) {
-    uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
-    for (LONG x = area->left; x < area->right; ++x) {
-      if (readableTint) {
-        const uint32_t index = std::min(ReadIndex(row, static_cast<uint32_t>(x), l.bitCount), count - 1);
-        if (memo[index] < 0) memo[index] = static_cast<int16_t>(nearest(tinted(table[index])));
-        WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, static_cast<uint32_t>(memo[index]));
+  if (readableTint) {
+    // Each entry's tint is worked out once, when it first appears.
+    std::array<int16_t, 256> memo{};
+    memo.fill(-1);
+    auto entry = [&](uint32_t index) {
+      index = std::min(index, count - 1);
+      if (memo[index] < 0) memo[index] = static_cast<int16_t>(nearest(tinted(table[index])));
+      return static_cast<uint32_t>(memo[index]);
+    };
+    for (LONG y = area->top; y < area->bottom; ++y) {
+      uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
+      if (l.bitCount == 8) {
+        for (uint8_t* p = row + area->left; p < row + area->right; ++p) *p = static_cast<uint8_t>(entry(*p));
         continue;
       }
-      const bool outline = x == place.left || y == place.top || x == place.right - 1 || y == place.bottom - 1;
-      if (outline || (x % 4 == 2 && y % 4 == 2)) WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, darkest);
+      for (auto x = static_cast<uint32_t>(area->left); x < static_cast<uint32_t>(area->right); ++x)
+        WriteIndex(row, x, l.bitCount, entry(ReadIndex(row, x, l.bitCount)));
     }
+    return true;
+  }
+  // The outline, then the dots, whose x and y are 2 modulo 4, so the page shows between them.
+  const uint32_t darkest = DarkestAndLightest(table, count).first;
+  auto put = [&](uint8_t* row, LONG x) {
+    if (x >= area->left && x < area->right) WriteIndex(row, static_cast<uint32_t>(x), l.bitCount, darkest);
+  };
+  for (LONG y = area->top; y < area->bottom; ++y) {
+    uint8_t* row = DibRow(pixels->bytes, l, static_cast<uint32_t>(y));
+    if (y == place.top || y == place.bottom - 1) {
+      for (LONG x = area->left; x < area->right; ++x) put(row, x);
+      continue;
+    }
+    put(row, place.left);
+    put(row, place.right - 1);
+    if (y % 4 != 2) continue;
+    for (LONG x = area->left + ((6 - area->left % 4) % 4); x < area->right; x += 4) put(row, x);
   }
   return true;
 }
