@@ -33,8 +33,6 @@ Vemo* CUAOMark::DrawToMask(int /*iMargin*/, Vemo* /*pImage*/) {
   if (!size) return nullptr;
   // The mask is uniform, so it is made grey at once rather than drawn on a canvas first.
   auto mask = std::make_unique<Vemo>();
-  if (!mask->CreateImage(8, size->width, size->height, 0, nullptr, 0, 0, 15, 0, 0) || !mask->Clear(kMaskLevel)) {
-    return nullptr;
-  }
+  if (!uao::image::CreateClearedImage(*mask, 8, size->width, size->height, kMaskLevel)) return nullptr;
   return mask.release();
 }

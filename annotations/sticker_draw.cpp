@@ -86,16 +86,16 @@ Vemo* CUAOSticker::DrawToMask(int /*iMargin*/, Vemo* pImage) {
   if (!uao::annotations::CreateStoredFont(font, lfFont)) return nullptr;
 
   auto mask = std::make_unique<Vemo>();
-  if (!mask->CreateImage(pImage->GetBI(), width, height, 11, 15, 0, 0)) return nullptr;
   // What stays of the first fill is the one-pixel border.
-  if (!mask->Clear(value(0x00000000))) return nullptr;
+  if (!uao::image::CreateClearedImage(*mask, *pImage->GetBI(), width, height, value(0x00000000))) return nullptr;
   if (width > 2 && height > 2) {
     Vemo fill;
-    if (!fill.CreateImage(pImage->GetBI(), width - 2, height - 2, 11, 15, 0, 0)) return nullptr;
     // A two-level page has only black and white: any colour but white fills black.
     const LONGLONG background = palette || type != 0 ? value(crColor) : (crColor == kWhite ? kWhite : 0);
     POINT inside{1, 1};
-    if (!fill.Clear(background) || !mask->CopyRect(&fill, &inside, nullptr, 0)) return nullptr;
+    if (!uao::image::CreateClearedImage(fill, *pImage->GetBI(), width - 2, height - 2, background) ||
+        !mask->CopyRect(&fill, &inside, nullptr, 0))
+      return nullptr;
     if (!mask->DrawTextA(strText, &text, &font, static_cast<DWORD>(value(crTextColor)), 1, 4)) return nullptr;
   }
   return mask.release();

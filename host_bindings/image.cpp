@@ -129,13 +129,7 @@ int Vemo::CreateImage(BITMAPINFO* description, LONG width, LONG height, int form
   if (format == 5) {
     block = NewImageBlock(8, width, height, nullptr, 0, h.biXPelsPerMeter, h.biYPelsPerMeter);
   } else if (format == 11) {
-    if (h.biCompression != BI_RGB) return 0;
-    const int entries = h.biBitCount <= 8 ? 1 << h.biBitCount : 0;
-    const int used =
-        h.biClrUsed == 0 || h.biClrUsed > static_cast<DWORD>(entries) ? entries : static_cast<int>(h.biClrUsed);
-    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(description) + h.biSize);
-    block = NewImageBlock(h.biBitCount, width, height, used > 0 ? table : nullptr, used, h.biXPelsPerMeter,
-                          h.biYPelsPerMeter);
+    block = NewBlockLike(*description, width, height, uao::codecs::DibPixels::kZeroed);
   }
   if (block == nullptr) return 0;
   AdoptMade(block);

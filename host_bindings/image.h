@@ -84,6 +84,18 @@ namespace uao::image {
 // the mask, with the pixels that converting the part, copying it into a blank two-level image
 // of pos's size and combining give. False, with nothing changed, for other formats or sizes.
 bool CombineOverTwoLevelPage(Vemo& stamp, const Vemo& mask, const Vemo& page, const RECT& pos, int threshold);
+
+// CreateImage(bitCount, width, height, 0, nullptr, 0, 0, 15, 0, 0) and then Clear(value), with
+// the pixels written once instead of zeroed first: the same bytes. False when either would
+// fail, the image then as it was.
+bool CreateClearedImage(Vemo& image, int bitCount, LONG width, LONG height, LONGLONG value);
+// The same for CreateImage(like, width, height, 11, 15, 0, 0): like's bit count, colour table
+// and resolution.
+bool CreateClearedImage(Vemo& image, const BITMAPINFO& like, LONG width, LONG height, LONGLONG value);
+// A device context drawing straight on the image's pixels, one logical unit a pixel; null
+// while the image is empty. The caller deletes it (DeleteDC) before the image takes another
+// block or is deleted.
+HDC CreateImageDC(Vemo& image);
 }  // namespace uao::image
 
 // Progress of a long operation in percent; returning 0 stops it.
@@ -172,12 +184,19 @@ class Vemo {
   friend int VEM_UConvertImage(Vemo* src, Vemo* dst, int method, int threshold, int reserved);
   friend bool uao::image::CombineOverTwoLevelPage(Vemo& stamp, const Vemo& mask, const Vemo& page, const RECT& pos,
                                                   int threshold);
+  friend bool uao::image::CreateClearedImage(Vemo& image, int bitCount, LONG width, LONG height, LONGLONG value);
+  friend bool uao::image::CreateClearedImage(Vemo& image, const BITMAPINFO& like, LONG width, LONG height,
+                                             LONGLONG value);
+  friend HDC uao::image::CreateImageDC(Vemo& image);
 
   // Takes a block that is known to be valid and frees the one held before. Out of memory it
   // raises and leaves the block to its owner.
   void Adopt(HGLOBAL block);
   // Adopt for a block made here: out of memory the block is freed before the exception passes on.
   void AdoptMade(HGLOBAL block);
+  // Takes a block made with unwritten pixels and sets them all to value, which must be
+  // accepted.
+  int AdoptCleared(HGLOBAL block, LONGLONG value);
   void Release();
 
   HGLOBAL block_ = nullptr;

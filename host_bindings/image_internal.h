@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "host_bindings/codecs/dib.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/gdi_constants.h"
 #include "platform/win/types.h"
@@ -35,6 +36,9 @@ class PixelMapper {
   // Types 0, 4 and 5 map through the grey level.
   std::vector<uint32_t> byGrey_;
 };
+
+// Whether Clear and DrawTextA take a value on every image (see image.h).
+constexpr bool ValueAccepted(LONGLONG value) { return value >= 0 && value <= 0x00FFFFFF; }
 
 // A Clear or DrawTextA value as a pixel of the surface; empty when the value is refused.
 std::optional<uint32_t> PixelOfValue(const gdi::Surface& surface, LONGLONG value);
@@ -67,10 +71,14 @@ class GreyReader {
 };
 
 // A new moveable packed DIB: 40-byte header, full colour table (the `count` entries of
-// `table` first, the rest black; a null table gives black and white or a grey ramp), zeroed
-// pixels. Null when an argument or the size breaks the caps; raises CMemoryException when
-// memory is exhausted.
-HGLOBAL NewImageBlock(int bitCount, LONG width, LONG height, const RGBQUAD* table, int count, LONG dpmX, LONG dpmY);
+// `table` first, the rest black; a null table gives black and white or a grey ramp), pixels
+// zeroed or left for the caller to write. Null when an argument or the size breaks the caps;
+// raises CMemoryException when memory is exhausted.
+HGLOBAL NewImageBlock(int bitCount, LONG width, LONG height, const RGBQUAD* table, int count, LONG dpmX, LONG dpmY,
+                      codecs::DibPixels pixels = codecs::DibPixels::kZeroed);
+// A block of description's bit count, colour table and resolution (CreateImage format 11);
+// null when the description is compressed or the size breaks the caps.
+HGLOBAL NewBlockLike(const BITMAPINFO& description, LONG width, LONG height, codecs::DibPixels pixels);
 
 // The entries of the standard palette: a 6 x 6 x 6 colour cube of levels 0, 51, ..., 255,
 // red changing slowest.

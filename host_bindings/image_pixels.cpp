@@ -73,8 +73,19 @@ uint32_t PixelMapper::operator()(COLORREF color) const {
   return surface_.ColorToPixel(color);
 }
 
+HGLOBAL NewBlockLike(const BITMAPINFO& description, LONG width, LONG height, codecs::DibPixels pixels) {
+  const BITMAPINFOHEADER& h = description.bmiHeader;
+  if (h.biCompression != BI_RGB) return nullptr;
+  const int entries = h.biBitCount <= 8 ? 1 << h.biBitCount : 0;
+  const int used =
+      h.biClrUsed == 0 || h.biClrUsed > static_cast<DWORD>(entries) ? entries : static_cast<int>(h.biClrUsed);
+  const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(&description) + h.biSize);
+  return NewImageBlock(h.biBitCount, width, height, used > 0 ? table : nullptr, used, h.biXPelsPerMeter,
+                       h.biYPelsPerMeter, pixels);
+}
+
 std::optional<uint32_t> PixelOfValue(const Surface& surface, LONGLONG value) {
-  if (value < 0 || value > 0x00FFFFFF) return std::nullopt;
+  if (!ValueAccepted(value)) return std::nullopt;
   const int type = TypeOf(surface);
   const bool indexValues = type != 0 && surface.Indexed();
   if (indexValues && static_cast<uint64_t>(value) < surface.Colors().size()) return static_cast<uint32_t>(value);
@@ -106,14 +117,15 @@ uint32_t GreyReader::operator()(uint32_t pixel) const {
   return Luminance(surface_.PixelToColor(pixel));
 }
 
-HGLOBAL NewImageBlock(int bitCount, LONG width, LONG height, const RGBQUAD* table, int count, LONG dpmX, LONG dpmY) {
+HGLOBAL NewImageBlock(int bitCount, LONG width, LONG height, const RGBQUAD* table, int count, LONG dpmX, LONG dpmY,
+                      codecs::DibPixels pixels) {
   const bool validBits = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
   if (!validBits || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > uao::win::PixelLimit())
     return nullptr;
   const uint32_t entries = bitCount <= 8 ? 1u << bitCount : 0;
   if (count < 0 || static_cast<uint32_t>(count) > entries || (count > 0 && table == nullptr)) return nullptr;
-  HGLOBAL block = codecs::AllocateDib(width, height, static_cast<uint16_t>(bitCount), entries);
+  HGLOBAL block = codecs::AllocateDib(width, height, static_cast<uint16_t>(bitCount), entries, nullptr, pixels);
   if (block == nullptr) AfxThrowMemoryException();
   auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
   header->biXPelsPerMeter = dpmX;

@@ -317,11 +317,23 @@ int Vemo::Clear(LONGLONG value) {
   if (surface_ == nullptr) return 0;
   const std::optional<uint32_t> pixel = PixelOfValue(*surface_, value);
   if (!pixel) return 0;
-  std::vector<uint32_t> row(static_cast<size_t>(surface_->Width()), *pixel);
   if (surface_->Height() == 0) return 1;
+  const auto bytes = static_cast<size_t>(uao::gdi::Surface::Stride(surface_->Width(), surface_->Bpp()));
+  // Every row ends in the top row's padding. At 8 bits the rows are one run of the pixel's
+  // byte, set at once, with that padding put back.
+  if (surface_->Bpp() == 8) {
+    const auto width = static_cast<size_t>(surface_->Width());
+    std::array<uint8_t, 3> padding{};
+    std::memcpy(padding.data(), surface_->Row(0) + width, bytes - width);
+    std::memset(surface_->Bits(), static_cast<int>(*pixel), bytes * static_cast<size_t>(surface_->Height()));
+    if (bytes > width) {
+      for (int y = 0; y < surface_->Height(); ++y) std::memcpy(surface_->Row(y) + width, padding.data(), bytes - width);
+    }
+    return 1;
+  }
+  std::vector<uint32_t> row(static_cast<size_t>(surface_->Width()), *pixel);
   // One row is encoded; the others are its bytes.
   surface_->WriteSpan(0, 0, surface_->Width(), row.data());
-  const auto bytes = static_cast<size_t>(uao::gdi::Surface::Stride(surface_->Width(), surface_->Bpp()));
   for (int y = 1; y < surface_->Height(); ++y) std::memcpy(surface_->Row(y), surface_->Row(0), bytes);
   return 1;
 }

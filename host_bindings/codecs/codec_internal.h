@@ -58,8 +58,9 @@ void CheckDimensions(int64_t width, int64_t rows, uint64_t maxPixels);
 void CheckMasks(const DibMasks& masks, uint16_t bitCount);
 DibLayout CheckDib(const uint8_t* block, size_t size);
 
-// A bottom-up BI_RGB block with zeroed table and pixels (see AllocateDib).
-DibHandle NewDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, uint64_t maxPixels);
+// A bottom-up BI_RGB block with zeroed table and the pixels as `pixels` says (see AllocateDib).
+DibHandle NewDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, uint64_t maxPixels,
+                 DibPixels pixels = DibPixels::kZeroed);
 
 // Converts a BMP info block (any header version the BMP reader knows, its masks and colour
 // table, then the pixels at `pixelOffset` from its start, or right after the table when

@@ -146,7 +146,8 @@ DibMasks MasksOf(const uint8_t* block, const DibLayout& layout) {
   return {0xFF0000, 0xFF00, 0xFF};
 }
 
-DibHandle NewDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, uint64_t maxPixels) {
+DibHandle NewDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, uint64_t maxPixels,
+                 DibPixels pixels) {
   if (width <= 0 || height <= 0) {
     Fail("picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is empty");
   }
@@ -157,7 +158,8 @@ DibHandle NewDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colo
   size_t stride = DibStride(static_cast<uint32_t>(width), bitCount);
   size_t pixelBytes = stride * static_cast<size_t>(height);
   size_t total = sizeof(BITMAPINFOHEADER) + size_t{colors} * sizeof(RGBQUAD) + pixelBytes;
-  DibHandle dib(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, total));
+  const bool zeroed = pixels == DibPixels::kZeroed;
+  DibHandle dib(GlobalAlloc(GMEM_MOVEABLE | (zeroed ? GMEM_ZEROINIT : 0), total));
   if (!dib) Fail("out of memory for a picture of " + std::to_string(total) + " bytes");
   BITMAPINFOHEADER h{};
   h.biSize = sizeof h;
@@ -168,13 +170,15 @@ DibHandle NewDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colo
   h.biCompression = BI_RGB;
   h.biSizeImage = static_cast<DWORD>(pixelBytes);
   h.biClrUsed = bitCount <= 8 && colors == (1u << bitCount) ? 0 : colors;
-  void* p = GlobalLock(dib.Get());
+  auto* p = static_cast<uint8_t*>(GlobalLock(dib.Get()));
+  if (!zeroed) std::memset(p + sizeof h, 0, total - pixelBytes - sizeof h);
   std::memcpy(p, &h, sizeof h);
   GlobalUnlock(dib.Get());
   return dib;
 }
 
-HGLOBAL AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, std::string* why) {
+HGLOBAL AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, std::string* why,
+                    DibPixels pixels) {
   try {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
       Fail("bit count " + std::to_string(bitCount) + " is not 1, 4, 8, 24 or 32");
@@ -183,7 +187,7 @@ HGLOBAL AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t c
       Fail("colour table of " + std::to_string(colors) + " entries is too large for " + std::to_string(bitCount) +
            " bits");
     }
-    return NewDib(width, height, bitCount, colors, uao::win::PixelLimit()).Release();
+    return NewDib(width, height, bitCount, colors, uao::win::PixelLimit(), pixels).Release();
   } catch (const CodecError& e) {
     if (why != nullptr) *why = e.what();
     return nullptr;

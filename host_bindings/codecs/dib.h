@@ -43,10 +43,15 @@ std::optional<DibLayout> ValidateDib(const void* block, size_t size, std::string
 // Locks the global memory block for the check; a null or empty handle is invalid.
 std::optional<DibLayout> ValidateDib(HGLOBAL dib, std::string* why = nullptr);
 
+// Whether a new block's pixels are zeroed, or left unwritten for a caller that writes every
+// byte of them itself (rows and their padding) and so need not pay for zeroing them first.
+enum class DibPixels { kZeroed, kUnwritten };
+
 // A new bottom-up BI_RGB block in GMEM_MOVEABLE memory: header filled, colour table of
-// `colors` entries and pixels zeroed. Null (with the reason) when the size breaks a cap or
-// memory is exhausted.
-HGLOBAL AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, std::string* why = nullptr);
+// `colors` entries zeroed and the pixels as `pixels` says. Null (with the reason) when the
+// size breaks a cap or memory is exhausted.
+HGLOBAL AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colors, std::string* why = nullptr,
+                    DibPixels pixels = DibPixels::kZeroed);
 
 // The colour masks of a 16- or 32-bit block: those stored for BI_BITFIELDS, else the
 // defaults of BI_RGB (5-5-5 and 8-8-8). Red, green, blue.
