@@ -95,13 +95,15 @@ class TextPrinter : public FieldVisitor {
   const TextCodec& codec_;
 };
 
-Json PrototypesJson(AnnotationFile& file, const TextCodec& codec) {
-  Json prototypes = Json::object();
+// The prototypes as an object of WriteDumpJson's layout, keyed by member.
+void WritePrototypesJson(std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool hexColours) {
+  out << '{';
   const VersionRow& row = Version(file.version);
   for (size_t i = 0; i < file.prototypes.size(); ++i) {
-    prototypes[std::string(row.prototypes[i].member)] = AnnotationToJson(*file.prototypes[i], codec, false);
+    out << (i == 0 ? "\n    " : ",\n    ") << Json(std::string(row.prototypes[i].member)).dump() << ": ";
+    WriteAnnotationJson(out, *file.prototypes[i], codec, false, hexColours, 4);
   }
-  return prototypes;
+  out << (file.prototypes.empty() ? "}" : "\n  }");
 }
 
 void PrintHead(std::ostream& out, const AnnotationFile& file) {
@@ -141,24 +143,25 @@ void WriteDumpJson(std::ostream& out, AnnotationFile& file, const TextCodec& cod
     out << (i == 0 ? "\n    " : ",\n    ");
     WriteAnnotationJson(out, *file.annotations[i], codec, true, hexColours, 4);
   }
-  out << (file.annotations.empty() ? "]" : "\n  ]") << ",\n  \"prototypes\": {";
-  const VersionRow& row = Version(file.version);
-  for (size_t i = 0; i < file.prototypes.size(); ++i) {
-    out << (i == 0 ? "\n    " : ",\n    ") << Json(std::string(row.prototypes[i].member)).dump() << ": ";
-    WriteAnnotationJson(out, *file.prototypes[i], codec, false, hexColours, 4);
-  }
-  out << (file.prototypes.empty() ? "}" : "\n  }") << ",\n  \"schema\": " << kDumpSchema << "\n}\n";
+  out << (file.annotations.empty() ? "]" : "\n  ]") << ",\n  \"prototypes\": ";
+  WritePrototypesJson(out, file, codec, hexColours);
+  out << ",\n  \"schema\": " << kDumpSchema << "\n}\n";
 }
 
-Json InfoJson(AnnotationFile& file, const TextCodec& codec, bool prototypes) {
-  Json classes = Json::object();
-  for (const auto& [name, count] : CountByClass(file)) classes[std::string(name)] = count;
-  Json info{{"version", Version(file.version).tag},
-            {"bNotified", file.bNotified},
-            {"annotationCount", file.annotations.size()},
-            {"classes", std::move(classes)}};
-  if (prototypes) info["prototypes"] = PrototypesJson(file, codec);
-  return info;
+void WriteInfoJson(std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool prototypes) {
+  out << "{\n  \"version\": " << Json(Version(file.version).tag).dump()
+      << ",\n  \"bNotified\": " << Json(file.bNotified).dump()
+      << ",\n  \"annotationCount\": " << file.annotations.size() << ",\n  \"classes\": {";
+  const auto counts = CountByClass(file);
+  for (size_t i = 0; i < counts.size(); ++i) {
+    out << (i == 0 ? "\n    " : ",\n    ") << Json(std::string(counts[i].first)).dump() << ": " << counts[i].second;
+  }
+  out << (counts.empty() ? "}" : "\n  }");
+  if (prototypes) {
+    out << ",\n  \"prototypes\": ";
+    WritePrototypesJson(out, file, codec, false);
+  }
+  out << "\n}\n";
 }
 
 void PrintDump(std::ostream& out, AnnotationFile& file, const TextCodec& codec) {

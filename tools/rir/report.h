@@ -24,8 +24,8 @@ void WriteDumpJson(std::ostream& out, AnnotationFile& file, const TextCodec& cod
 // missing from the JSON keep the kinds' defaults; "schema", when given, must be 1.
 AnnotationFile FileFromJson(const Json& root, std::string_view name, std::string_view version, const TextCodec& codec);
 // {"version", "bNotified", "annotationCount", "classes": {name: count}}, and "prototypes": {...}
-// when asked for.
-Json InfoJson(AnnotationFile& file, const TextCodec& codec, bool prototypes);
+// when asked for, as Json::dump(2) shows it and a line break, written as it is made.
+void WriteInfoJson(std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool prototypes);
 
 void PrintDump(std::ostream& out, AnnotationFile& file, const TextCodec& codec);
 void PrintInfo(std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool prototypes);

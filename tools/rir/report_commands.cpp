@@ -59,7 +59,7 @@ Command AddInfoCommand(CLI::App& parent) {
       parent, "info", "Show the version tag, notification flag and annotation count by class of a file",
       "Print JSON instead of text",
       [](std::ostream& out, AnnotationFile& file, const TextCodec& codec, bool prototypes, bool) {
-        out << InfoJson(file, codec, prototypes).dump(2) << '\n';
+        WriteInfoJson(out, file, codec, prototypes);
       },
       PrintInfo, true);
 }

@@ -265,9 +265,10 @@ TEST(RirInfo, CountsTheAnnotationsByClass) {
                    {"bNotified", 0},
                    {"annotationCount", 5},
                    {"classes", {{"CUAOMark", 2}, {"CUAOSticker", 2}, {"CUAOLine", 1}}}};
-  EXPECT_EQ(ParseOut(json), expected);
+  // The layout of the JSON library's dump(2), written as it goes.
+  EXPECT_EQ(json.out, expected.dump(2) + "\n");
   expected["prototypes"] = Version98Sample().json["prototypes"];
-  EXPECT_EQ(ParseOut(RunRir({"info", "--json", "--prototypes", dir / "in.rir"})), expected);
+  EXPECT_EQ(RunRir({"info", "--json", "--prototypes", dir / "in.rir"}).out, expected.dump(2) + "\n");
 }
 
 // One sticky note whose text is the given bytes, in a version 1 file.
@@ -413,16 +414,18 @@ RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, c
 // dump --json writes each record as it goes, so a file that fits in memory is dumped whole
 // however large a tree of its JSON would be; where memory runs out, rir says so and exits 2,
 // never aborting.
+// Two million points: a 16 MB file whose JSON as a tree would take hundreds of MB.
+std::string ManyPoints() {
+  std::string points = "[";
+  for (int i = 0; i < 2'000'000; ++i)
+    points += (i == 0 ? "[" : ",[") + std::to_string(i % 1000) + "," + std::to_string(-i) + "]";
+  return points + "]";
+}
+
 TEST(RirDump, JsonIsStreamedAndOutOfMemoryIsAnError) {
   if (kShadowMemory) GTEST_SKIP() << "sanitizer shadow memory does not fit an address space limit";
   TempDir dir;
-  // Two million points: a 16 MB file whose JSON as a tree would take hundreds of MB.
-  std::string json = R"({"annotations": [{"class": "CUAOStroke", "arrPoint": [)";
-  for (int i = 0; i < 2'000'000; ++i)
-    json += (i == 0 ? "[" : ",[") + std::to_string(i % 1000) + "," + std::to_string(-i) + "]";
-  json += "]}]}";
-  WriteFile(dir / "in.json", json);
-  json = {};
+  WriteFile(dir / "in.json", R"({"annotations": [{"class": "CUAOStroke", "arrPoint": )" + ManyPoints() + "}]}");
   ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "in.rir"}).exitCode, 0);
   RunResult whole = RunRir({"dump", "--json", dir / "in.rir"}, {}, {}, dir / "whole.json");
   ASSERT_EQ(whole.exitCode, 0) << whole.err;
@@ -447,6 +450,20 @@ TEST(RirDump, JsonIsStreamedAndOutOfMemoryIsAnError) {
     }
   }
   EXPECT_TRUE(ranOut) << "no limit was tight enough to run out";
+}
+
+// info --json --prototypes writes a prototype as it goes too.
+TEST(RirInfo, JsonIsStreamed) {
+  if (kShadowMemory) GTEST_SKIP() << "sanitizer shadow memory does not fit an address space limit";
+  TempDir dir;
+  WriteFile(dir / "in.json", R"({"prototypes": {"rirStroke": {"arrPoint": )" + ManyPoints() + "}}}");
+  ASSERT_EQ(RunRir({"build", dir / "in.json", "-o", dir / "in.rir"}).exitCode, 0);
+  const std::vector<std::string> info = {"info", "--json", "--prototypes", dir / "in.rir"};
+  RunResult whole = RunRir(info, {}, {}, dir / "whole.json");
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  RunResult roomy = RunRirWithin(256, info, dir / "out.json");
+  ASSERT_EQ(roomy.exitCode, 0) << roomy.err;
+  EXPECT_TRUE(ReadFile(dir / "out.json") == ReadFile(dir / "whole.json"));
 }
 
 }  // namespace
