@@ -59,13 +59,7 @@ UINT CArchive::GetObjectSchema() {
   return schema;
 }
 
-void CArchive::CheckLoading() const {
-  if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
-}
-
-void CArchive::CheckStoring() const {
-  if (IsLoading()) AfxThrowArchiveException(CArchiveException::readOnly, m_strFileName);
-}
+void CArchive::ThrowWrongDirection(int cause) const { AfxThrowArchiveException(cause, m_strFileName); }
 
 UINT CArchive::FillBuffer() {
   if (m_pFile == nullptr) AfxThrowArchiveException(CArchiveException::generic, m_strFileName);

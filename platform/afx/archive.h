@@ -18,6 +18,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -73,7 +74,15 @@ class CArchive {
   void WriteCount(DWORD_PTR count);
   DWORD_PTR ReadCount();
 
-  void WriteObject(const CObject* object);
+  // New objects above every address written before take the inline path; all
+  // others (null, written before, a new class, loading) the out-of-line one.
+  void WriteObject(const CObject* object) {
+    if (object != nullptr && IsStoring() && m_storeMap.IsAboveAll(object)) {
+      WriteNewObject(object, true);
+    } else {
+      WriteObjectInFull(object);
+    }
+  }
   // Reads an object, creating it with its class's factory. A newly created object whose
   // Serialize fails is deleted before the exception passes on. `expected` (when given) must
   // be the object's class or a recorded base of it, else CArchiveException::badClass.
@@ -125,11 +134,16 @@ class CArchive {
   // The fast paths stay inline; everything else (buffer refills, end of data, wrong mode)
   // goes through the out-of-line Read and Write. The slow paths take and give the value in a
   // register: were its address taken, the value would live in memory on the fast path too.
+  //
+  // The cursor is read once into a local: the copy may alias any byte, so a member cursor
+  // would be loaded again after it. Room is tested by comparing addresses as integers, which
+  // costs one comparison and stays defined when the cursor is null or past the end.
   template <typename T>
   CArchive& Put(T v) {
-    if (m_lpWriteMax - m_lpBufCur >= static_cast<std::ptrdiff_t>(sizeof(T))) {
-      std::memcpy(m_lpBufCur, &v, sizeof(T));
-      m_lpBufCur += sizeof(T);
+    BYTE* cur = m_lpBufCur;
+    if (Fits(cur, m_lpWriteMax, sizeof(T))) [[likely]] {
+      std::memcpy(cur, &v, sizeof(T));
+      m_lpBufCur = cur + sizeof(T);
     } else {
       ULONGLONG bits = 0;
       std::memcpy(&bits, &v, sizeof(T));
@@ -139,14 +153,18 @@ class CArchive {
   }
   template <typename T>
   CArchive& Get(T& v) {
-    if (m_lpReadMax - m_lpBufCur >= static_cast<std::ptrdiff_t>(sizeof(T))) {
-      std::memcpy(&v, m_lpBufCur, sizeof(T));
-      m_lpBufCur += sizeof(T);
+    BYTE* cur = m_lpBufCur;
+    if (Fits(cur, m_lpReadMax, sizeof(T))) [[likely]] {
+      std::memcpy(&v, cur, sizeof(T));
+      m_lpBufCur = cur + sizeof(T);
     } else {
       ULONGLONG bits = ReadValue(sizeof(T));
       std::memcpy(&v, &bits, sizeof(T));
     }
     return *this;
+  }
+  static bool Fits(const BYTE* cur, const BYTE* max, size_t size) {
+    return reinterpret_cast<uintptr_t>(cur) + size <= reinterpret_cast<uintptr_t>(max);
   }
   // The first `size` bytes of `bits` (little-endian), written or read through Write and Read.
   void WriteValue(ULONGLONG bits, UINT size);
@@ -157,9 +175,50 @@ class CArchive {
   // Makes bytes available to read (loading) or room to write (storing); returns how many.
   UINT FillBuffer();
   UINT EmptyBuffer(UINT wanted);
-  void CheckLoading() const;
-  void CheckStoring() const;
-  void CheckMapCount() const;
+  void CheckLoading() const {
+    if (IsStoring()) ThrowWrongDirection(CArchiveException::writeOnly);
+  }
+  void CheckStoring() const {
+    if (IsLoading()) ThrowWrongDirection(CArchiveException::readOnly);
+  }
+  [[noreturn]] void ThrowWrongDirection(int cause) const;
+  // The class tag of an object whose class was written before.
+  void WriteClassReference(DWORD index) {
+    if (index < kBigObjectTag) {
+      *this << static_cast<WORD>(kClassTag | index);
+    } else {
+      *this << kBigObjectTag << static_cast<DWORD>(kBigClassTag | index);
+    }
+  }
+  // An object not written before: its class, its index, then its fields. `aboveAll` says
+  // that its address lies above every one entered.
+  void WriteNewObject(const CObject* object, bool aboveAll) {
+    const CRuntimeClass* classRef = object->GetRuntimeClass();
+    if (classRef == m_pLastClass) {
+      WriteClassReference(m_nLastClassIndex);
+    } else {
+      WriteClass(classRef);
+    }
+    CheckMapCount();
+    const DWORD index = m_nMapCount++;
+    if (aboveAll) {
+      m_storeMap.AddAbove(object, index);
+    } else {
+      m_storeMap.Add(object, index);
+    }
+    // Serialize is not const, but storing only reads the object.
+    const_cast<CObject*>(object)->Serialize(*this);
+  }
+  void WriteObjectInFull(const CObject* object);
+  static constexpr WORD kClassTag = 0x8000;
+  static constexpr WORD kBigObjectTag = 0x7FFF;
+  static constexpr DWORD kBigClassTag = 0x80000000u;
+  void CheckMapCount() const {
+    if (m_nMapCount >= kMaxMapCount) ThrowMapFull();
+  }
+  [[noreturn]] void ThrowMapFull() const;
+  // The highest index the format can carry beside the class bit.
+  static constexpr DWORD kMaxMapCount = 0x3FFFFFFEu;
 
   // Narrow and UTF-16 archive strings; see the friends below.
   void WriteArchiveString(const CString& text);
@@ -194,11 +253,18 @@ class CArchive {
   // the cache.
   uao::afx::ArchiveIndex m_storeMap;
   uao::afx::ArchiveIndex m_classMap;
+  // The class of the last object written and its index: objects mostly come in runs of one
+  // class, which then need no lookup.
+  const CRuntimeClass* m_pLastClass = nullptr;
+  DWORD m_nLastClassIndex = 0;
   std::vector<LoadEntry> m_loadArray;
 };
 
 CArchive& operator<<(CArchive& ar, const CString& text);
 CArchive& operator>>(CArchive& ar, CString& text);
-CArchive& operator<<(CArchive& ar, const CObject* object);
+inline CArchive& operator<<(CArchive& ar, const CObject* object) {
+  ar.WriteObject(object);
+  return ar;
+}
 CArchive& operator>>(CArchive& ar, CObject*& object);
 CArchive& operator>>(CArchive& ar, const CObject*& object);

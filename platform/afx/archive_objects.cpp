@@ -9,11 +9,6 @@ namespace {
 
 constexpr WORD kNullTag = 0x0000;
 constexpr WORD kNewClassTag = 0xFFFF;
-constexpr WORD kClassTag = 0x8000;
-constexpr WORD kBigObjectTag = 0x7FFF;
-constexpr DWORD kBigClassTag = 0x80000000u;
-// The highest index the format can carry beside the class bit.
-constexpr DWORD kMaxMapCount = 0x3FFFFFFEu;
 // No class of this library has a longer name; a longer one is an unknown class.
 constexpr WORD kMaxClassName = 255;
 
@@ -39,9 +34,7 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum) {
   return FromName(name);
 }
 
-void CArchive::CheckMapCount() const {
-  if (m_nMapCount >= kMaxMapCount) AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-}
+void CArchive::ThrowMapFull() const { AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName); }
 
 void CArchive::SetStoreParams(UINT hashSize, UINT) {
   if (IsStoring()) m_storeMap.Reserve(hashSize);
@@ -67,40 +60,33 @@ void CArchive::WriteClass(const CRuntimeClass* classRef) {
     AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
   }
   DWORD index = m_classMap.Find(classRef);
-  if (index != 0) {
-    if (index < kBigObjectTag) {
-      *this << static_cast<WORD>(kClassTag | index);
-    } else {
-      *this << kBigObjectTag << static_cast<DWORD>(kBigClassTag | index);
-    }
-    return;
+  if (index == 0) {
+    *this << kNewClassTag;
+    classRef->Store(*this);
+    CheckMapCount();
+    index = m_nMapCount++;
+    m_classMap.Add(classRef, index);
+  } else {
+    WriteClassReference(index);
   }
-  *this << kNewClassTag;
-  classRef->Store(*this);
-  CheckMapCount();
-  m_classMap.Insert(classRef, m_nMapCount++);
+  m_pLastClass = classRef;
+  m_nLastClassIndex = index;
 }
 
-void CArchive::WriteObject(const CObject* object) {
+void CArchive::WriteObjectInFull(const CObject* object) {
   CheckStoring();
   if (object == nullptr) {
     *this << kNullTag;
     return;
   }
   DWORD index = m_storeMap.Find(object);
-  if (index != 0) {
-    if (index < kBigObjectTag) {
-      *this << static_cast<WORD>(index);
-    } else {
-      *this << kBigObjectTag << index;
-    }
-    return;
+  if (index == 0) {
+    WriteNewObject(object, false);
+  } else if (index < kBigObjectTag) {
+    *this << static_cast<WORD>(index);
+  } else {
+    *this << kBigObjectTag << index;
   }
-  WriteClass(object->GetRuntimeClass());
-  CheckMapCount();
-  m_storeMap.Insert(object, m_nMapCount++);
-  // Serialize is not const, but storing only reads the object.
-  const_cast<CObject*>(object)->Serialize(*this);
 }
 
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* schema, DWORD* objectTag) {
@@ -203,11 +189,6 @@ void CArchive::SerializeClass(const CRuntimeClass* classRef) {
   } else {
     ReadClass(classRef, &m_nObjectSchema);
   }
-}
-
-CArchive& operator<<(CArchive& ar, const CObject* object) {
-  ar.WriteObject(object);
-  return ar;
 }
 
 CArchive& operator>>(CArchive& ar, CObject*& object) {

@@ -389,6 +389,28 @@ TEST(ArchiveObjects, ObjectsWrittenOutOfAddressOrderKeepTheirIndices) {
   EXPECT_EQ(bytes, expected);
 }
 
+TEST(ArchiveObjects, TwoClassesInTurnAtRisingAddressesKeepTheirIndices) {
+  // Objects of two classes alternate at rising addresses, so the second class's tag takes an
+  // index between two objects; then each is written again, out of order.
+  struct Pair {
+    CArPoint point;
+    CArNode node;
+  };
+  std::vector<Pair> pairs(3);
+  for (int i = 0; i < 3; ++i) pairs[static_cast<size_t>(i)].point.x = i;
+  Bytes bytes = Store([&](CArchive& ar) {
+    for (const Pair& pair : pairs) ar << &pair.point << &pair.node;
+    ar << &pairs[1].point << &pairs[0].node << &pairs[2].node << &pairs[0].point << &pairs[2].point << &pairs[1].node;
+  });
+
+  // Class CArPoint 1, point 0 index 2, class CArNode 3, node 0 4, point 1 5, node 1 6,
+  // point 2 7, node 2 8.
+  Bytes expected = NewClass(1, "CArPoint") + Hex("00000000") + NewClass(2, "CArNode") + Hex("0000") +
+                   Hex("0180 01000000 0380 0000") + Hex("0180 02000000 0380 0000") +
+                   Hex("0500 0400 0800 0200 0700 0600");
+  EXPECT_EQ(bytes, expected);
+}
+
 TEST(ArchiveObjects, VersionableClassReadsOtherSchemas) {
   Load(NewClass(7, "CArVersioned"), [](CArchive& ar) {
     CArVersioned* object;
