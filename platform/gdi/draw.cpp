@@ -56,7 +56,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
   DeviceContext* dc = DeviceContext::FromHandle(hdc);
   if (dc == nullptr) return FALSE;
   POINT from = dc->State().currentPos, to{x, y};
-  uao::gdi::StrokePolyline(*dc, {dc->ToDevice(from), dc->ToDevice(to)}, false);
+  const POINT device[2] = {dc->ToDevice(from), dc->ToDevice(to)};
+  uao::gdi::StrokePolyline(*dc, device, 2, false);
   dc->State().currentPos = to;
   return TRUE;
 }
@@ -66,7 +67,8 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   if (dc == nullptr || points == nullptr || count < 2) return FALSE;
   int saved = dc->State().stylePos;
   dc->State().stylePos = 0;
-  uao::gdi::StrokePolyline(*dc, ToDevice(*dc, points, count), false);
+  const std::vector<POINT> device = ToDevice(*dc, points, count);
+  uao::gdi::StrokePolyline(*dc, device.data(), device.size(), false);
   dc->State().stylePos = saved;
   return TRUE;
 }
@@ -77,7 +79,8 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
   if (count == 0) return TRUE;
   std::vector<POINT> all{dc->State().currentPos};
   all.insert(all.end(), points, points + count);
-  uao::gdi::StrokePolyline(*dc, ToDevice(*dc, all.data(), all.size()), false);
+  const std::vector<POINT> device = ToDevice(*dc, all.data(), all.size());
+  uao::gdi::StrokePolyline(*dc, device.data(), device.size(), false);
   dc->State().currentPos = points[count - 1];
   return TRUE;
 }
@@ -96,7 +99,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
   int saved = dc->State().stylePos;
   for (const auto& polygon : device) {
     dc->State().stylePos = 0;
-    uao::gdi::StrokePolyline(*dc, polygon, true);
+    uao::gdi::StrokePolyline(*dc, polygon.data(), polygon.size(), true);
   }
   dc->State().stylePos = saved;
   return TRUE;
@@ -141,7 +144,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
       dc->State().stylePos = 0;
       std::vector<POINT> corners{
           {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-      uao::gdi::StrokePolyline(*dc, corners, true);
+      uao::gdi::StrokePolyline(*dc, corners.data(), corners.size(), true);
       dc->State().stylePos = saved;
     }
     return TRUE;
@@ -149,7 +152,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   if (!brush.null && l + 1 < rt - 1 && t + 1 < b - 1) FillDeviceRect(*dc, brush, rop2, l + 1, t + 1, rt - 1, b - 1);
   std::vector<POINT> corners{
       {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-  uao::gdi::StrokePolyline(*dc, corners, true);
+  uao::gdi::StrokePolyline(*dc, corners.data(), corners.size(), true);
   return TRUE;
 }
 

@@ -78,36 +78,6 @@ void FillEdges(SpanPainter& painter, Scratch& s, int fill_mode) {
   }
 }
 
-// The pieces of a stroke have few edges: their rows are scanned over every edge with the
-// crossings in a small array, the same crossings and spans as FillEdges finds.
-constexpr size_t kSmall = 16;
-
-void FillSmall(SpanPainter& painter, const std::vector<Edge>& edges, const RECT& bounds) {
-  if (edges.empty()) return;
-  double top = edges[0].y0, bottom = edges[0].y1;
-  for (const Edge& e : edges) {
-    top = std::min(top, e.y0);
-    bottom = std::max(bottom, e.y1);
-  }
-  const int y_first = PixelEdge(top, bounds.top, bounds.bottom), y_last = PixelEdge(bottom, bounds.top, bounds.bottom);
-  std::pair<double, int> xs[kSmall];
-  for (int y = y_first; y < y_last; ++y) {
-    const double yc = y + 0.5;
-    size_t n = 0;
-    for (const Edge& e : edges)
-      if (e.y0 <= yc && yc < e.y1) xs[n++] = {e.x0 + (e.x1 - e.x0) * (yc - e.y0) / (e.y1 - e.y0), e.dir};
-    for (size_t i = 1; i < n; ++i)
-      for (size_t k = i; k > 0 && xs[k] < xs[k - 1]; --k) std::swap(xs[k], xs[k - 1]);
-    int winding = 0;
-    for (size_t i = 0; i + 1 < n; ++i) {
-      winding += xs[i].second;
-      if (winding == 0) continue;
-      painter.Span(y, PixelEdge(xs[i].first, bounds.left, bounds.right),
-                   PixelEdge(xs[i + 1].first, bounds.left, bounds.right));
-    }
-  }
-}
-
 int64_t FloorDiv(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
@@ -161,17 +131,6 @@ void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, in
   s.edges.clear();
   for (const Contour& c : contours) AddEdges(s.edges, c.data(), c.size());
   FillEdges(painter, s, fill_mode);
-}
-
-void FillOutline(SpanPainter& painter, const PointF* points, size_t count) {
-  Scratch& s = TheScratch();
-  s.edges.clear();
-  AddEdges(s.edges, points, count);
-  if (s.edges.size() <= kSmall) {
-    FillSmall(painter, s.edges, painter.Bounds());
-  } else {
-    FillEdges(painter, s, WINDING);
-  }
 }
 
 void FillPolygons(SpanPainter& painter, const std::vector<std::vector<POINT>>& polygons, int fill_mode) {

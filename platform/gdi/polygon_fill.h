@@ -18,11 +18,6 @@ using Contour = std::vector<PointF>;
 // Outlines with fractional vertices (the outlines of wide pens).
 void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, int fill_mode);
 
-// One outline under WINDING. Convex outlines of one orientation filled one by one paint the
-// pixels of their union, each pixel once per outline that holds it: the union only for raster
-// operations that give the same result when repeated.
-void FillOutline(SpanPainter& painter, const PointF* points, size_t count);
-
 // Polygons with whole-pixel vertices, in exact integer arithmetic: the same pixels as
 // FillContours of the same points, without a division per edge and row.
 void FillPolygons(SpanPainter& painter, const std::vector<std::vector<POINT>>& polygons, int fill_mode);

@@ -3,41 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gdi/polygon_fill.h"
+#include "platform/gdi/piece_union.h"
 
 namespace uao::gdi {
 namespace {
-
-// Where the convex pieces of a stroke go, each turned the same way so that the winding rule
-// fills their union: straight to the painter when the raster operation lets every piece be
-// filled on its own, else kept and filled together at the end.
-class Pieces {
- public:
-  Pieces(SpanPainter& painter, bool each) : painter_(painter), each_(each) {}
-
-  void Add(PointF* points, size_t n) {
-    double area = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const PointF &p = points[i], &q = points[(i + 1) % n];
-      area += p.x * q.y - q.x * p.y;
-    }
-    if (area < 0) std::reverse(points, points + n);
-    if (each_) {
-      FillOutline(painter_, points, n);
-    } else {
-      kept_.emplace_back(points, points + n);
-    }
-  }
-  void Finish() {
-    if (!each_) FillContours(painter_, kept_, WINDING);
-  }
-  const RECT& Bounds() const { return painter_.Bounds(); }
-
- private:
-  SpanPainter& painter_;
-  bool each_;
-  std::vector<Contour> kept_;
-};
 
 // Vertex i of the n round a circle, as a direction from its centre.
 PointF CircleDirection(size_t i, size_t n) {
@@ -101,7 +70,7 @@ void KeptVertices(PointF c, double r, size_t i, size_t j, size_t n, const RECT& 
 // joined by chords outside the box, so a pen far wider than the box costs what the box does and
 // paints the pixels the whole polygon would. The directions of the last vertex count asked for
 // are kept, since a stroke asks for the same circle at every joint.
-void AddCircle(Pieces& out, PointF c, double r) {
+void AddCircle(PieceUnion& out, PointF c, double r) {
   const size_t n = std::max<size_t>(8, 2 * static_cast<size_t>(std::ceil(r * 2.0)));
   const RECT& box = out.Bounds();
   if (!Meets(c.x - r, c.y - r, c.x + r, c.y + r, box)) return;
@@ -119,28 +88,7 @@ void AddCircle(Pieces& out, PointF c, double r) {
     directions.resize(n);
     for (size_t i = 0; i < n; ++i) directions[i] = CircleDirection(i, n);
   }
-  points.resize(n);
-  for (size_t i = 0; i < n; ++i) points[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
-  out.Add(points.data(), n);
-}
-
-// Raster operations that give the same result when applied twice, for which overlapping pieces
-// of a stroke may each be filled on their own.
-bool Idempotent(int rop2) {
-  switch (rop2) {
-    case R2_BLACK:
-    case R2_WHITE:
-    case R2_NOP:
-    case R2_COPYPEN:
-    case R2_NOTCOPYPEN:
-    case R2_MASKPEN:
-    case R2_MERGEPEN:
-    case R2_MASKNOTPEN:
-    case R2_MERGENOTPEN:
-      return true;
-    default:
-      return false;
-  }
+  out.AddDisc(c, r, directions);
 }
 
 // Dash lengths of the cosmetic styles in pixels; on and off alternate, starting with on.
@@ -240,7 +188,7 @@ void CosmeticLine(DeviceContext& dc, SpanPainter& painter, POINT a, POINT b, uin
   if (period != 0) pos = static_cast<int>((start + n) % period);
 }
 
-void AddSegment(Pieces& out, PointF p, PointF q, double hw, bool square_start, bool square_end) {
+void AddSegment(PieceUnion& out, PointF p, PointF q, double hw, bool square_start, bool square_end) {
   double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
   if (len == 0) return;
   double ux = dx / len, uy = dy / len;
@@ -251,7 +199,7 @@ void AddSegment(Pieces& out, PointF p, PointF q, double hw, bool square_start, b
   out.Add(c, 4);
 }
 
-void AddJoin(Pieces& out, PointF a, PointF v, PointF b, double hw, DWORD join) {
+void AddJoin(PieceUnion& out, PointF a, PointF v, PointF b, double hw, DWORD join) {
   double d1x = v.x - a.x, d1y = v.y - a.y, d2x = b.x - v.x, d2y = b.y - v.y;
   if ((d1x == 0 && d1y == 0) || (d2x == 0 && d2y == 0)) return;
   if (join == PS_JOIN_ROUND) {
@@ -282,7 +230,7 @@ void AddJoin(Pieces& out, PointF a, PointF v, PointF b, double hw, DWORD join) {
   out.Add(c, count);
 }
 
-void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD cap, DWORD join, Pieces& out) {
+void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD cap, DWORD join, PieceUnion& out) {
   double hw = width / 2;
   size_t n = pts.size();
   size_t segments = closed ? n : n - 1;
@@ -330,9 +278,9 @@ std::vector<std::vector<PointF>> Dashes(const std::vector<PointF>& pts, const st
 
 }  // namespace
 
-void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool closed) {
+void StrokePolyline(DeviceContext& dc, const POINT* points, size_t count, bool closed) {
   const PenObject* pen = dc.Pen();
-  if (pen == nullptr || pen->Style() == PS_NULL || points.size() < 2 || dc.Target() == nullptr) return;
+  if (pen == nullptr || pen->Style() == PS_NULL || count < 2 || dc.Target() == nullptr) return;
   const DcState& st = dc.State();
   uint32_t pixel = dc.PixelOf(pen->dcColor ? st.dcPenColor : pen->color);
   BrushPattern solid;
@@ -346,36 +294,38 @@ void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool cl
     // Width-1 geometric dashes have no room for caps; they step like cosmetic ones.
     const std::vector<int>& dashes = CosmeticDashes(pen->Style());
     uint32_t bk = dc.PixelOf(st.bkColor);
-    for (size_t i = 0; i + 1 < points.size(); ++i)
-      CosmeticLine(dc, painter, points[i], points[i + 1], pixel, bk, dashes);
-    if (closed) CosmeticLine(dc, painter, points.back(), points.front(), pixel, bk, dashes);
+    for (size_t i = 0; i + 1 < count; ++i) CosmeticLine(dc, painter, points[i], points[i + 1], pixel, bk, dashes);
+    if (closed) CosmeticLine(dc, painter, points[count - 1], points[0], pixel, bk, dashes);
     return;
   }
   // Pens made by CreatePen keep round caps and joins; wide ones draw solid whatever their style.
   DWORD cap = pen->extended ? pen->EndCap() : PS_ENDCAP_ROUND;
   DWORD join = pen->extended ? pen->Join() : PS_JOIN_ROUND;
-  std::vector<PointF> pts;
-  for (const POINT& p : points) {
-    PointF f{p.x + 0.5, p.y + 0.5};
+  // Kept from stroke to stroke, so that a run of short lines allocates nothing.
+  thread_local std::vector<PointF> pts;
+  thread_local PieceUnion pieces;
+  pts.clear();
+  for (size_t i = 0; i < count; ++i) {
+    PointF f{points[i].x + 0.5, points[i].y + 0.5};
     if (pts.empty() || pts.back().x != f.x || pts.back().y != f.y) pts.push_back(f);
   }
   if (closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
-  // Every piece is convex and turns the same way, so a pixel is in the stroke when it is in
-  // some piece; modes that cannot paint a pixel twice take the pieces' union in one pass.
-  Pieces contours(painter, Idempotent(st.rop2));
+  // The segments, joins and caps overlap; their union is scanned once, so that every raster
+  // operation paints each pixel of the stroke once.
+  pieces.Reset(painter.Bounds());
   const std::vector<int>& dashes = pen->Geometric() ? GeometricDashes(pen->Style()) : GeometricDashes(PS_SOLID);
   if (pts.size() == 1) {
-    if (cap == PS_ENDCAP_ROUND) AddCircle(contours, pts[0], width / 2.0);
+    if (cap == PS_ENDCAP_ROUND) AddCircle(pieces, pts[0], width / 2.0);
   } else if (!dashes.empty()) {
     if (closed) pts.push_back(pts.front());
     std::vector<double> lengths;
     lengths.reserve(dashes.size());
     for (int d : dashes) lengths.push_back(static_cast<double>(d) * width);
-    for (const auto& dash : Dashes(pts, lengths)) WideStroke(dash, false, width, cap, join, contours);
+    for (const auto& dash : Dashes(pts, lengths)) WideStroke(dash, false, width, cap, join, pieces);
   } else {
-    WideStroke(pts, closed, width, cap, join, contours);
+    WideStroke(pts, closed, width, cap, join, pieces);
   }
-  contours.Finish();
+  pieces.Fill(painter);
 }
 
 }  // namespace uao::gdi

@@ -2,7 +2,7 @@
 // outline of the stroke with its caps and joins.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "platform/gdi/device_context.h"
 
@@ -11,6 +11,6 @@ namespace uao::gdi {
 // Draws a polyline (closed: back to its first point) with the DC's pen through its ROP2 mode.
 // Points are device pixels; width-1 pens step from pixel to pixel leaving the last one out,
 // wider pens fill the outline of the stroke with its caps and joins.
-void StrokePolyline(DeviceContext& dc, const std::vector<POINT>& points, bool closed);
+void StrokePolyline(DeviceContext& dc, const POINT* points, size_t count, bool closed);
 
 }  // namespace uao::gdi

@@ -1,0 +1,428 @@
+#include "platform/gdi/piece_union.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace uao::gdi {
+namespace {
+
+// The first row or column whose centre lies at or beyond v, held within [lo, hi].
+int PixelEdge(double v, LONG lo, LONG hi) {
+  return static_cast<int>(std::clamp(std::ceil(v - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+// Rows covered before they are painted: a band's bits stay in the first-level cache, and the
+// pieces, which follow the pen's path, are each walked through a band in one go.
+constexpr int kBand = 64;
+
+// Disc patterns kept: a stroke asks for one radius, at centres of a few exponents.
+constexpr size_t kPatterns = 16;
+
+// Centres from which adding a vertex's offset rounds to a grid of at most a quarter.
+constexpr double kPatternReach = 0x1p40;
+
+// The binary exponent and sign shared by every value in [v - reach, v + reach], if one is.
+bool SharedExponent(double v, double reach, int& exponent, bool& negative) {
+  const double lo = v - reach, hi = v + reach;
+  if (!(lo > 0 || hi < 0) || std::fabs(v) > kPatternReach) return false;
+  exponent = std::ilogb(lo);
+  negative = hi < 0;
+  return std::ilogb(hi) == exponent;
+}
+
+// Edges of at most this many rows are not stepped along their slope.
+constexpr int kShortEdge = 2;
+
+}  // namespace
+
+void PieceUnion::Reset(const RECT& bounds) {
+  // Patterns of pens no longer in use make room for new ones between strokes.
+  if (discs_.size() >= kPatterns) discs_.clear();
+  bounds_ = bounds;
+  edges_.clear();
+  pieces_.clear();
+  minX_ = std::numeric_limits<double>::infinity();
+  maxX_ = -std::numeric_limits<double>::infinity();
+}
+
+void PieceUnion::Add(const PointF* points, size_t count) {
+  const size_t n = count;
+  dirs_.resize(n);
+  rows_.resize(n);
+  int previous = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double py = points[i].y, qy = points[i + 1 == n ? 0 : i + 1].y;
+    dirs_[i] = static_cast<int8_t>(qy > py ? 1 : (qy < py ? -1 : 0));
+    if (dirs_[i] != 0) previous = dirs_[i];
+    rows_[i] = PixelEdge(py, bounds_.top, bounds_.bottom);
+  }
+  // Where the outline turns from running up to running down: once for a piece that is
+  // monotone in y, as every convex one is.
+  size_t turns = 0, turn = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (dirs_[i] == 0) continue;
+    if (previous < 0 && dirs_[i] > 0) {
+      ++turns;
+      turn = i;
+    }
+    previous = dirs_[i];
+  }
+  Piece piece{INT_MAX, INT_MIN, static_cast<uint32_t>(edges_.size()), 0, 0, turns == 1 ? Kind::kMonotone : Kind::kLoose,
+              0, 0};
+  double min_x = minX_, max_x = maxX_;
+  auto keep = [&](size_t i) {
+    const size_t j = i + 1 == n ? 0 : i + 1;
+    PointF p = points[i], q = points[j];
+    int first = rows_[i], last = rows_[j];
+    const int dir = dirs_[i];
+    if (dir < 0) {
+      std::swap(p, q);
+      std::swap(first, last);
+    }
+    if (first >= last) return;
+    edges_.push_back(Edge{p.x, p.y, q.x, q.y, first, last, dir});
+    piece.first = std::min(piece.first, first);
+    piece.last = std::max(piece.last, last);
+    min_x = std::min(min_x, std::min(p.x, q.x));
+    max_x = std::max(max_x, std::max(p.x, q.x));
+  };
+  if (piece.kind == Kind::kMonotone) {
+    // From the turn the sides run down until they run up; before it they run up from the
+    // piece's bottom, so taken backwards they are the second chain from the top.
+    for (size_t k = 0, i = turn; k < n && dirs_[i] >= 0; ++k, i = i + 1 == n ? 0 : i + 1)
+      if (dirs_[i] > 0) keep(i);
+    piece.up = static_cast<uint32_t>(edges_.size());
+    for (size_t k = 0, i = turn == 0 ? n - 1 : turn - 1; k < n && dirs_[i] <= 0; ++k, i = i == 0 ? n - 1 : i - 1)
+      if (dirs_[i] < 0) keep(i);
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      if (dirs_[i] != 0) keep(i);
+  }
+  piece.end = static_cast<uint32_t>(edges_.size());
+  if (piece.begin == piece.end) return;
+  // Both chains hold the same rows; should rounding ever leave one without them, the piece is
+  // still covered row by row.
+  if (piece.kind == Kind::kMonotone && (piece.up == piece.begin || piece.up == piece.end)) piece.kind = Kind::kLoose;
+  minX_ = min_x;
+  maxX_ = max_x;
+  pieces_.push_back(piece);
+}
+
+void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directions) {
+  const DiscPattern* pattern = PatternOf(c, r, directions);
+  if (pattern == nullptr) {
+    points_.resize(directions.size());
+    for (size_t i = 0; i < directions.size(); ++i)
+      points_[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
+    Add(points_.data(), points_.size());
+    return;
+  }
+  const auto cy = static_cast<int64_t>(c.y - 0.5), cx = static_cast<int64_t>(c.x - 0.5);
+  const int64_t top = cy + pattern->top, bottom = top + static_cast<int64_t>(pattern->spans.size());
+  const int first = static_cast<int>(std::clamp<int64_t>(top, bounds_.top, bounds_.bottom));
+  const int last = static_cast<int>(std::clamp<int64_t>(bottom, bounds_.top, bounds_.bottom));
+  if (first >= last) return;
+  pieces_.push_back(Piece{first, last, static_cast<uint32_t>(pattern - discs_.data()), 0, 0, Kind::kDisc,
+                          static_cast<int>(top), cx});
+  minX_ = std::min(minX_, c.x - r - 1);
+  maxX_ = std::max(maxX_, c.x + r + 1);
+}
+
+// The old pattern for the centre's class, or a new one worked out from this centre with the
+// crossings FillContours finds; none where the centre lies off the pixel centres or near a
+// change of exponent, or a row meets the polygon other than twice.
+const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const std::vector<PointF>& directions) {
+  const double reach = r + 2;
+  DiscPattern key{r, directions.size(), 0, 0, false, false, 0, {}};
+  if (std::floor(c.x) != c.x - 0.5 || std::floor(c.y) != c.y - 0.5 ||
+      !SharedExponent(c.x, reach, key.exponentX, key.negativeX) ||
+      !SharedExponent(c.y, reach, key.exponentY, key.negativeY))
+    return nullptr;
+  for (const DiscPattern& d : discs_)
+    if (d.r == key.r && d.n == key.n && d.exponentX == key.exponentX && d.exponentY == key.exponentY &&
+        d.negativeX == key.negativeX && d.negativeY == key.negativeY)
+      return d.spans.empty() ? nullptr : &d;
+  if (discs_.size() >= kPatterns) return nullptr;
+  const size_t n = directions.size();
+  points_.resize(n);
+  double top = c.y, bottom = c.y;
+  for (size_t i = 0; i < n; ++i) {
+    points_[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
+    top = std::min(top, points_[i].y);
+    bottom = std::max(bottom, points_[i].y);
+  }
+  const auto cx = static_cast<int64_t>(c.x - 0.5), cy = static_cast<int64_t>(c.y - 0.5);
+  const auto first = static_cast<int64_t>(std::ceil(top - 0.5)), last = static_cast<int64_t>(std::ceil(bottom - 0.5));
+  key.top = static_cast<int>(first - cy);
+  bool twice = true;
+  for (int64_t y = first; y < last && twice; ++y) {
+    const double yc = static_cast<double>(y) + 0.5;
+    int64_t b[2] = {0, 0};
+    int found = 0;
+    for (size_t i = 0; i < n; ++i) {
+      PointF p = points_[i], q = points_[i + 1 == n ? 0 : i + 1];
+      if (p.y == q.y) continue;
+      if (q.y < p.y) std::swap(p, q);
+      if (yc < p.y || yc >= q.y) continue;
+      if (found == 2) {
+        found = 3;
+        break;
+      }
+      b[found++] = static_cast<int64_t>(std::ceil(p.x + (q.x - p.x) * (yc - p.y) / (q.y - p.y) - 0.5));
+    }
+    twice = found == 2;
+    key.spans.emplace_back(static_cast<int>(std::min(b[0], b[1]) - cx), static_cast<int>(std::max(b[0], b[1]) - cx));
+  }
+  if (!twice) key.spans.clear();
+  discs_.push_back(std::move(key));
+  return discs_.back().spans.empty() ? nullptr : &discs_.back();
+}
+
+void PieceUnion::SortPieces() {
+  const size_t n = pieces_.size();
+  order_.resize(n);
+  int lo = pieces_[0].first, hi = lo;
+  for (const Piece& p : pieces_) {
+    lo = std::min(lo, p.first);
+    hi = std::max(hi, p.first);
+  }
+  // The rows lie within the bounds, so the counts cost what the bounds' height does at most.
+  counts_.assign(static_cast<size_t>(hi - lo) + 2, 0);
+  for (const Piece& p : pieces_) ++counts_[static_cast<size_t>(p.first - lo) + 1];
+  for (size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
+  for (size_t i = 0; i < n; ++i)
+    order_[static_cast<size_t>(counts_[static_cast<size_t>(pieces_[i].first - lo)]++)] = static_cast<uint32_t>(i);
+}
+
+void PieceUnion::Resync(Walker& w, const Edge& e, int y) {
+  const double yc = y + 0.5;
+  const double u = e.x0 + (e.x1 - e.x0) * (yc - e.y0) / (e.y1 - e.y0) - 0.5;
+  const double b = std::ceil(u);
+  w.b = static_cast<int64_t>(b);
+  w.r = b - u;
+}
+
+PieceUnion::Walker PieceUnion::Start(const Edge& e, uint32_t index, int y) {
+  Walker w{};
+  w.last = e.last;
+  w.edge = index;
+  if (e.x0 == e.x1) {
+    // A vertical edge crosses every row where the formula puts it, exactly.
+    Resync(w, e, y);
+    w.tol = -1;
+    return w;
+  }
+  if (e.last - y <= kShortEdge) {
+    // Too short to pay for its slope: worked out from the ends on each of its rows.
+    Resync(w, e, y);
+    w.tol = std::numeric_limits<double>::infinity();
+    return w;
+  }
+  // The crossing found along the slope and the one worked out from the ends differ by a few
+  // units in the last place of the largest coordinate, and each step adds the slope's
+  // rounding: tol bounds both with a wide margin. Edges that cannot keep it (nearly flat ones
+  // far out) are worked out on every row.
+  const double slope = (e.x1 - e.x0) / (e.y1 - e.y0);
+  const double rows = e.last - y;
+  const double tol = 0x1p-40 * (1 + std::fabs(e.x0) + std::fabs(e.x1) + rows * (1 + std::fabs(slope)));
+  if (!(tol < 0.25)) {
+    Resync(w, e, y);
+    w.tol = std::numeric_limits<double>::infinity();
+    return w;
+  }
+  const double u = e.x0 + slope * (y + 0.5 - e.y0) - 0.5;
+  const double b = std::ceil(u);
+  w.b = static_cast<int64_t>(b);
+  w.r = b - u;
+  const double whole = std::floor(slope);
+  w.stepQ = static_cast<int64_t>(whole);
+  w.stepF = slope - whole;
+  w.tol = tol;
+  if (w.r < tol || w.r > 1 - tol) Resync(w, e, y);
+  return w;
+}
+
+// One step on to row y along edge e, which the walker crosses.
+void PieceUnion::Advance(Walker& w, const Edge& e, int y) {
+  const double r = w.r - w.stepF;
+  const bool borrow = r < 0;
+  w.r = r + static_cast<double>(borrow);
+  w.b += w.stepQ + static_cast<int64_t>(borrow);
+  if (w.r < w.tol || w.r > 1 - w.tol) Resync(w, e, y);
+}
+
+// On to row y of a chain: the next edge where this one ends.
+void PieceUnion::StepChain(Walker& w, int y) const {
+  if (w.last <= y) {
+    w = Start(edges_[w.edge + 1], w.edge + 1, y);
+  } else {
+    Advance(w, edges_[w.edge], y);
+  }
+}
+
+// Pixels [x0, x1) of the band's row; the row's summary marks the words touched.
+void PieceUnion::Cover(int row, int64_t x0, int64_t x1) {
+  x0 = std::max(x0, maskLeft_) - maskLeft_;
+  x1 = std::min(x1, maskRight_) - maskLeft_;
+  if (x0 >= x1) return;
+  uint64_t* line = &mask_[static_cast<size_t>(row) * maskWords_];
+  uint64_t* summary = &summary_[static_cast<size_t>(row) * summaryWords_];
+  const auto w0 = static_cast<size_t>(x0 >> 6), w1 = static_cast<size_t>((x1 - 1) >> 6);
+  const uint64_t head = ~uint64_t{0} << (x0 & 63), tail = ~uint64_t{0} >> (63 - ((x1 - 1) & 63));
+  if (w0 == w1) {
+    line[w0] |= head & tail;
+    summary[w0 >> 6] |= uint64_t{1} << (w0 & 63);
+    return;
+  }
+  line[w0] |= head;
+  for (size_t w = w0 + 1; w < w1; ++w) line[w] = ~uint64_t{0};
+  line[w1] |= tail;
+  for (size_t w = w0; w <= w1; ++w) summary[w >> 6] |= uint64_t{1} << (w & 63);
+}
+
+void PieceUnion::CoverMonotone(ActivePiece& a, int from, int to, int last) {
+  for (int y = from; y < to; ++y) {
+    Cover(y - bandTop_, std::min(a.down.b, a.walkerUp.b), std::max(a.down.b, a.walkerUp.b));
+    if (y + 1 < last) {
+      StepChain(a.down, y + 1);
+      StepChain(a.walkerUp, y + 1);
+    }
+  }
+}
+
+// Where the piece's own winding is not zero, its crossings on each row taken in order.
+void PieceUnion::CoverLoose(const Piece& p, int from, int to) {
+  for (int y = from; y < to; ++y) {
+    crossings_.clear();
+    for (uint32_t i = p.begin; i < p.end; ++i) {
+      const Edge& e = edges_[i];
+      if (y < e.first || y >= e.last) continue;
+      Walker w{};
+      Resync(w, e, y);
+      crossings_.emplace_back(w.b, e.dir);
+    }
+    std::sort(crossings_.begin(), crossings_.end());
+    int winding = 0;
+    int64_t enter = 0;
+    for (const auto& [b, dir] : crossings_) {
+      const int before = winding;
+      winding += dir;
+      if (before == 0) {
+        enter = b;
+      } else if (winding == 0) {
+        Cover(y - bandTop_, enter, b);
+      }
+    }
+  }
+}
+
+void PieceUnion::CoverDisc(const Piece& p, int from, int to) {
+  const DiscPattern& pattern = discs_[p.begin];
+  for (int y = from; y < to; ++y) {
+    const auto& [x0, x1] = pattern.spans[static_cast<size_t>(y - p.top)];
+    Cover(y - bandTop_, p.x + x0, p.x + x1);
+  }
+}
+
+// The runs of covered pixels of each row, each painted once, found among the words the
+// summary marks; the bits are cleared on the way.
+void PieceUnion::PaintBand(SpanPainter& painter, int top, int rows) {
+  for (int row = 0; row < rows; ++row) {
+    uint64_t* line = &mask_[static_cast<size_t>(row) * maskWords_];
+    uint64_t* summary = &summary_[static_cast<size_t>(row) * summaryWords_];
+    int64_t start = -1;
+    size_t after = 0;
+    for (size_t s = 0; s < summaryWords_; ++s) {
+      for (uint64_t marks = summary[s]; marks != 0; marks &= marks - 1) {
+        const size_t i = s * 64 + static_cast<size_t>(std::countr_zero(marks));
+        uint64_t w = line[i];
+        line[i] = 0;
+        // A run left open in the word before goes on only if it reached this word's first bit.
+        if (start >= 0 && (i != after || (w & 1) == 0)) {
+          painter.Span(top + row, static_cast<int>(maskLeft_ + start), static_cast<int>(maskLeft_ + after * 64));
+          start = -1;
+        }
+        const auto base = static_cast<int64_t>(i) * 64;
+        while (w != 0) {
+          if (start < 0) {
+            const int b = std::countr_zero(w);
+            start = base + b;
+            w |= (uint64_t{1} << b) - 1;
+          }
+          const uint64_t gaps = ~w;
+          if (gaps == 0) break;
+          const int e = std::countr_zero(gaps);
+          painter.Span(top + row, static_cast<int>(maskLeft_ + start), static_cast<int>(maskLeft_ + base + e));
+          start = -1;
+          w &= ~uint64_t{0} << e;
+        }
+        after = i + 1;
+      }
+      summary[s] = 0;
+    }
+    if (start >= 0)
+      painter.Span(top + row, static_cast<int>(maskLeft_ + start), static_cast<int>(maskLeft_ + after * 64));
+  }
+}
+
+void PieceUnion::Fill(SpanPainter& painter) {
+  if (pieces_.empty()) return;
+  // A crossing may round a unit in the last place past its edge's ends: a column more on
+  // either side holds every pixel a piece can cover.
+  maskLeft_ = std::max<int64_t>(int64_t{PixelEdge(minX_, bounds_.left, bounds_.right)} - 1, bounds_.left);
+  maskRight_ = std::min<int64_t>(int64_t{PixelEdge(maxX_, bounds_.left, bounds_.right)} + 1, bounds_.right);
+  if (maskLeft_ >= maskRight_) return;
+  maskWords_ = static_cast<size_t>((maskRight_ - maskLeft_ + 63) / 64);
+  mask_.assign(static_cast<size_t>(kBand) * maskWords_, 0);
+  summaryWords_ = (maskWords_ + 63) / 64;
+  summary_.assign(static_cast<size_t>(kBand) * summaryWords_, 0);
+  SortPieces();
+  active_.clear();
+  activeRows_.clear();
+  size_t next = 0;
+  int top = pieces_[order_[0]].first;
+  while (next < order_.size() || !active_.empty() || !activeRows_.empty()) {
+    if (active_.empty() && activeRows_.empty()) top = std::max(top, pieces_[order_[next]].first);
+    const int bottom = static_cast<int>(std::min<int64_t>(int64_t{top} + kBand, bounds_.bottom));
+    bandTop_ = top;
+    for (; next < order_.size() && pieces_[order_[next]].first < bottom; ++next) {
+      const uint32_t index = order_[next];
+      const Piece& p = pieces_[index];
+      if (p.kind == Kind::kMonotone) {
+        active_.push_back(ActivePiece{Start(edges_[p.begin], p.begin, p.first), Start(edges_[p.up], p.up, p.first), index});
+      } else {
+        activeRows_.push_back(index);
+      }
+    }
+    // Pieces that go on below the band keep their walkers where the band ends. A piece is
+    // moved down whole before its fields change: a whole copy read back just after stores to
+    // its parts stalls.
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+      if (kept != i) active_[kept] = active_[i];
+      ActivePiece& a = active_[kept];
+      const Piece& p = pieces_[a.piece];
+      CoverMonotone(a, std::max(p.first, top), std::min(p.last, bottom), p.last);
+      if (p.last > bottom) ++kept;
+    }
+    active_.resize(kept);
+    kept = 0;
+    for (const uint32_t index : activeRows_) {
+      const Piece& p = pieces_[index];
+      if (p.kind == Kind::kDisc) {
+        CoverDisc(p, std::max(p.first, top), std::min(p.last, bottom));
+      } else {
+        CoverLoose(p, std::max(p.first, top), std::min(p.last, bottom));
+      }
+      if (p.last > bottom) activeRows_[kept++] = index;
+    }
+    activeRows_.resize(kept);
+    PaintBand(painter, top, bottom - top);
+    top = bottom;
+  }
+}
+
+}  // namespace uao::gdi

@@ -1,0 +1,117 @@
+// The union of convex pieces (the segments, joins and caps of a wide pen) scan-converted as one
+// outline: a pixel is painted once when its centre lies inside some piece, by the rule with
+// which FillContours fills each piece on its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/polygon_fill.h"
+
+namespace uao::gdi {
+
+class PieceUnion {
+ public:
+  // Starts a new union whose rows and columns beyond bounds are never scanned or painted.
+  void Reset(const RECT& bounds);
+  const RECT& Bounds() const { return bounds_; }
+  // A piece of count vertices in either orientation.
+  void Add(const PointF* points, size_t count);
+  // The polygon of vertices c + r * directions[i], which a wide pen's round caps and joins
+  // place at pixel centres again and again: its pixels are worked out once for all centres
+  // whose coordinates share the binary exponents of this one (where adding the centre rounds
+  // the vertices alike), and placed at each.
+  void AddDisc(PointF c, double r, const std::vector<PointF>& directions);
+  void Fill(SpanPainter& painter);
+
+ private:
+  // An edge from its top (x0, y0) to its bottom (x1, y1) crossing the centres of rows
+  // [first, last) of the bounds; dir is +1 where the outline runs down.
+  struct Edge {
+    double x0, y0, x1, y1;
+    int first, last;
+    int dir;
+  };
+  // An edge (its index in edges_) on the row being scanned: its span boundary b = ceil(x - 0.5)
+  // and the remainder r = b - (x - 0.5) in [0, 1), stepped a row at a time by the whole and
+  // fractional parts of the slope. Where r comes within tol of a whole pixel the boundary is
+  // worked out again from the edge's ends, as FillContours works it out, so that rounding
+  // never moves a pixel.
+  struct Walker {
+    int64_t b;
+    double r;
+    double stepF;
+    double tol;
+    int64_t stepQ;
+    int last;
+    uint32_t edge;
+  };
+  // A piece's rows [first, last) and its edges [begin, end) in edges_. A piece whose outline
+  // runs down once and up once (monotone) meets the centre of each of its rows once on either
+  // side, so its pixels on a row lie between its two sides: the chains [begin, up) and
+  // [up, end), each from the piece's top to its bottom, whose rows follow on from edge to edge.
+  // Other pieces (a huge circle's rounding can bend it) cover where their own winding is not
+  // zero, worked out row by row.
+  enum class Kind : uint8_t { kMonotone, kLoose, kDisc };
+  struct Piece {
+    int first, last;
+    uint32_t begin, up, end;
+    Kind kind;
+    // A disc's pattern is discs_[begin], its rows start at top and its columns at x.
+    int top;
+    int64_t x;
+  };
+  // The pixels of a disc relative to its centre's pixel: rows from top, each [x0, x1).
+  struct DiscPattern {
+    double r;
+    size_t n;
+    int exponentX, exponentY;
+    bool negativeX, negativeY;
+    int top;
+    std::vector<std::pair<int, int>> spans;
+  };
+  struct ActivePiece {
+    Walker down, walkerUp;
+    uint32_t piece;
+  };
+
+  static Walker Start(const Edge& e, uint32_t index, int y);
+  static void Resync(Walker& w, const Edge& e, int y);
+  static void Advance(Walker& w, const Edge& e, int y);
+  void StepChain(Walker& w, int y) const;
+  void SortPieces();
+  void Cover(int row, int64_t x0, int64_t x1);
+  void CoverMonotone(ActivePiece& a, int from, int to, int last);
+  void CoverLoose(const Piece& p, int from, int to);
+  void CoverDisc(const Piece& p, int from, int to);
+  const DiscPattern* PatternOf(PointF c, double r, const std::vector<PointF>& directions);
+  void PaintBand(SpanPainter& painter, int top, int rows);
+
+  RECT bounds_{};
+  std::vector<PointF> points_;
+  std::vector<int8_t> dirs_;
+  std::vector<int> rows_;
+  std::vector<Edge> edges_;
+  std::vector<Piece> pieces_;
+  double minX_ = 0, maxX_ = 0;
+  std::vector<uint32_t> order_;
+  std::vector<int> counts_;
+  std::vector<ActivePiece> active_;
+  // Pieces covered row by row without walkers: loose ones and discs.
+  std::vector<uint32_t> activeRows_;
+  // Kept from stroke to stroke; a pattern is never dropped while a stroke refers to it.
+  std::vector<DiscPattern> discs_;
+  std::vector<std::pair<int64_t, int>> crossings_;
+  // The pixels of a band of rows that some piece covers, a bit each, from column maskLeft_.
+  std::vector<uint64_t> mask_;
+  int64_t maskLeft_ = 0, maskRight_ = 0;
+  size_t maskWords_ = 0;
+  // A bit for each word of mask_ that holds covered pixels.
+  std::vector<uint64_t> summary_;
+  size_t summaryWords_ = 0;
+  int bandTop_ = 0;
+};
+
+}  // namespace uao::gdi
