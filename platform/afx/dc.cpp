@@ -249,6 +249,13 @@ BOOL CDC::LineTo(int x, int y) {
   return ::LineTo(m_hDC, x, y);
 }
 
+BOOL CDC::PolylineTo(const POINT* points, int count) {
+  if (points == nullptr || count < 0) return FALSE;
+  if (count > 0 && m_hAttribDC && m_hAttribDC != m_hDC)
+    ::MoveToEx(m_hAttribDC, points[count - 1].x, points[count - 1].y, nullptr);
+  return ::PolylineTo(m_hDC, points, static_cast<DWORD>(count));
+}
+
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
   COLORREF old = ::SetBkColor(m_hDC, color);
   HBRUSH brush = ::CreateSolidBrush(color);

@@ -129,6 +129,7 @@ class CDC : public CObject {
   BOOL LineTo(int x, int y);
   BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
   BOOL Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count); }
+  BOOL PolylineTo(const POINT* points, int count);
   BOOL Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count); }
   BOOL PolyPolygon(const POINT* points, const INT* counts, int polygons) {
     return ::PolyPolygon(m_hDC, points, counts, polygons);

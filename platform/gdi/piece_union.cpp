@@ -24,13 +24,13 @@ constexpr size_t kPatterns = 16;
 // Centres from which adding a vertex's offset rounds to a grid of at most a quarter.
 constexpr double kPatternReach = 0x1p40;
 
-// The binary exponent and sign shared by every value in [v - reach, v + reach], if one is.
-bool SharedExponent(double v, double reach, int& exponent, bool& negative) {
-  const double lo = v - reach, hi = v + reach;
-  if (!(lo > 0 || hi < 0) || std::fabs(v) > kPatternReach) return false;
-  exponent = std::ilogb(lo);
-  negative = hi < 0;
-  return std::ilogb(hi) == exponent;
+// The sign and binary exponent (the top twelve bits of the double) shared by every value in
+// [v - reach, v + reach], if one is.
+bool SharedExponent(double v, double reach, int& exponent) {
+  if (!(std::fabs(v) < kPatternReach)) return false;
+  const auto top = [](double d) { return static_cast<int>(std::bit_cast<uint64_t>(d) >> 52); };
+  exponent = top(v - reach);
+  return v - reach != 0 && top(v + reach) == exponent;
 }
 
 // Edges of at most this many rows are not stepped along their slope.
@@ -136,14 +136,12 @@ void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directio
 // change of exponent, or a row meets the polygon other than twice.
 const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const std::vector<PointF>& directions) {
   const double reach = r + 2;
-  DiscPattern key{r, directions.size(), 0, 0, false, false, 0, {}};
-  if (std::floor(c.x) != c.x - 0.5 || std::floor(c.y) != c.y - 0.5 ||
-      !SharedExponent(c.x, reach, key.exponentX, key.negativeX) ||
-      !SharedExponent(c.y, reach, key.exponentY, key.negativeY))
+  DiscPattern key{r, directions.size(), 0, 0, 0, {}};
+  if (std::floor(c.x) != c.x - 0.5 || std::floor(c.y) != c.y - 0.5 || !SharedExponent(c.x, reach, key.exponentX) ||
+      !SharedExponent(c.y, reach, key.exponentY))
     return nullptr;
   for (const DiscPattern& d : discs_)
-    if (d.r == key.r && d.n == key.n && d.exponentX == key.exponentX && d.exponentY == key.exponentY &&
-        d.negativeX == key.negativeX && d.negativeY == key.negativeY)
+    if (d.r == key.r && d.n == key.n && d.exponentX == key.exponentX && d.exponentY == key.exponentY)
       return d.spans.empty() ? nullptr : &d;
   if (discs_.size() >= kPatterns) return nullptr;
   const size_t n = directions.size();

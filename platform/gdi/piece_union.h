@@ -68,7 +68,6 @@ class PieceUnion {
     double r;
     size_t n;
     int exponentX, exponentY;
-    bool negativeX, negativeY;
     int top;
     std::vector<std::pair<int, int>> spans;
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "annotations/stroke.h"
@@ -35,6 +36,38 @@ TEST(StrokeDrawTest, SkipsPointsOutsideItsRectangle) {
   EXPECT_EQ(page.dc.GetPixel(6, 2), kWhite);
   EXPECT_EQ(page.dc.GetPixel(7, 2), kWhite);
   EXPECT_EQ(page.dc.GetPixel(8, 4), kWhite);
+}
+
+// Lines through the points overlap at their joints, where a wide pen's round ends meet. A
+// raster operation that repeats alike paints there what the lines drawn one by one paint; an
+// inverting one is applied by each line, so the joint's centre is inverted twice and comes
+// back white.
+TEST(StrokeDrawTest, WidePenJointsTakeTheOperationOnceForEachLine) {
+  const CPoint points[] = {CPoint(5, 5), CPoint(20, 20), CPoint(35, 5), CPoint(35, 25)};
+  for (int rop : {R2_COPYPEN, R2_MASKPEN, R2_XORPEN, R2_NOT}) {
+    SCOPED_TRACE(rop);
+    PageDC drawn(40, 30), by_hand(40, 30);
+    CUAOStroke stroke;
+    stroke.rcPos = {0, 0, 40, 30};
+    stroke.iPenWidth = 7;
+    stroke.crColor = RGB(0, 96, 160);
+    for (CPoint p : points) stroke.arrPoint.Add(p);
+    drawn.dc.SetROP2(rop);
+    stroke.Draw(&drawn.dc, nullptr);
+
+    CPen pen(PS_SOLID, 7, stroke.crColor);
+    CPen* previous = by_hand.dc.SelectObject(&pen);
+    by_hand.dc.SetROP2(rop);
+    by_hand.dc.MoveTo(points[0]);
+    for (size_t i = 1; i < std::size(points); ++i) by_hand.dc.LineTo(points[i]);
+    by_hand.dc.SelectObject(previous);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(drawn.dc.GetPixel(x, y), by_hand.dc.GetPixel(x, y)) << x << "," << y;
+    if (rop == R2_XORPEN || rop == R2_NOT) {
+      EXPECT_EQ(drawn.dc.GetPixel(20, 20), kWhite);
+      EXPECT_NE(drawn.dc.GetPixel(10, 10), kWhite);
+    }
+  }
 }
 
 TEST(StrokeDrawTest, DrawsNothingWithoutPoints) {
