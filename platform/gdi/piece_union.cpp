@@ -55,7 +55,7 @@ void PieceUnion::Add(const PointF* points, size_t count) {
   int previous = 0;
   for (size_t i = 0; i < n; ++i) {
     const double py = points[i].y, qy = points[i + 1 == n ? 0 : i + 1].y;
-    dirs_[i] = static_cast<int8_t>(qy > py ? 1 : (qy < py ? -1 : 0));
+    dirs_[i] = qy > py ? 1 : (qy < py ? -1 : 0);
     if (dirs_[i] != 0) previous = dirs_[i];
     rows_[i] = PixelEdge(py, bounds_.top, bounds_.bottom);
   }

@@ -90,7 +90,7 @@ class PieceUnion {
 
   RECT bounds_{};
   std::vector<PointF> points_;
-  std::vector<int8_t> dirs_;
+  std::vector<int> dirs_;
   std::vector<int> rows_;
   std::vector<Edge> edges_;
   std::vector<Piece> pieces_;
