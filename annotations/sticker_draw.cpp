@@ -85,18 +85,26 @@ Vemo* CUAOSticker::DrawToMask(int /*iMargin*/, Vemo* pImage) {
   CFont font;
   if (!uao::annotations::CreateStoredFont(font, lfFont)) return nullptr;
 
+  const BITMAPINFO& format = *pImage->GetBI();
+  const LONGLONG black = value(0x00000000);
   auto mask = std::make_unique<Vemo>();
-  // What stays of the first fill is the one-pixel border.
-  if (!uao::image::CreateClearedImage(*mask, *pImage->GetBI(), width, height, value(0x00000000))) return nullptr;
-  if (width > 2 && height > 2) {
-    Vemo fill;
-    // A two-level page has only black and white: any colour but white fills black.
-    const LONGLONG background = palette || type != 0 ? value(crColor) : (crColor == kWhite ? kWhite : 0);
-    POINT inside{1, 1};
-    if (!uao::image::CreateClearedImage(fill, *pImage->GetBI(), width - 2, height - 2, background) ||
-        !mask->CopyRect(&fill, &inside, nullptr, 0))
-      return nullptr;
-    if (!mask->DrawTextA(strText, &text, &font, static_cast<DWORD>(value(crTextColor)), 1, 4)) return nullptr;
+  if (width <= 2 || height <= 2) {
+    if (!uao::image::CreateClearedImage(*mask, format, width, height, black)) return nullptr;
+    return mask.release();
   }
+  // A two-level page has only black and white: any colour but white fills black.
+  const LONGLONG background = palette || type != 0 ? value(crColor) : (crColor == kWhite ? kWhite : 0);
+  // The inside is filled with the rest, and the one-pixel border copied over it from black
+  // strips, so every pixel is written about once.
+  Vemo row;
+  Vemo column;
+  POINT top{0, 0}, bottom{0, height - 1}, left{0, 1}, right{width - 1, 1};
+  if (!uao::image::CreateClearedImage(*mask, format, width, height, background) ||
+      !uao::image::CreateClearedImage(row, format, width, 1, black) ||
+      !uao::image::CreateClearedImage(column, format, 1, height - 2, black) ||
+      !mask->CopyRect(&row, &top, nullptr, 0) || !mask->CopyRect(&row, &bottom, nullptr, 0) ||
+      !mask->CopyRect(&column, &left, nullptr, 0) || !mask->CopyRect(&column, &right, nullptr, 0))
+    return nullptr;
+  if (!mask->DrawTextA(strText, &text, &font, static_cast<DWORD>(value(crTextColor)), 1, 4)) return nullptr;
   return mask.release();
 }

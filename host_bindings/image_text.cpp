@@ -24,6 +24,29 @@ UINT DrawTextFormat(UINT format) {
   return flags;
 }
 
+// Draws the text straight on the image in a colour that becomes the pixel, where one does;
+// DrawText clips it to the rectangle. The glyphs are unsmoothed on every target: indexed
+// targets never smooth them, and the others are given a copy of the font without smoothing.
+bool DrawInPlace(Surface& image, const char* text, RECT rect, CFont& font, UINT flags, uint32_t pixel) {
+  const COLORREF colour = image.PixelToColor(pixel);
+  if (image.ColorToPixel(colour) != pixel) return false;
+  CFont unsmoothed;
+  if (!image.Indexed()) {
+    LOGFONTA lf{};
+    if (font.GetLogFont(&lf) == 0) return false;
+    lf.lfQuality = NONANTIALIASED_QUALITY;
+    if (!unsmoothed.CreateFontIndirect(&lf)) return false;
+  }
+  HDC dc = uao::gdi::CreateSurfaceDC(&image);
+  HGDIOBJ oldFont = SelectObject(dc, image.Indexed() ? font.GetSafeHandle() : unsmoothed.GetSafeHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  ::DrawTextA(dc, text, -1, &rect, flags);
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return true;
+}
+
 }  // namespace
 
 int Vemo::DrawTextA(const char* text, RECT* rect, CFont* font, DWORD value, int mode, UINT format) {
@@ -37,8 +60,11 @@ int Vemo::DrawTextA(const char* text, RECT* rect, CFont* font, DWORD value, int 
             bottom = std::min<LONG>(rect->bottom, surface_->Height());
   if (right <= left || bottom <= top) return 1;
 
-  // The glyphs are rendered into a two-level scratch of the visible part (index 1 is ink),
-  // which keeps them unsmoothed and lets indexed images take the value exactly.
+  if (DrawInPlace(*surface_, text, *rect, *font, DrawTextFormat(format), *pixel)) return 1;
+
+  // Where no colour gives the value (an indexed image whose table holds the value's colour
+  // at a lower index too), the glyphs are rendered into a two-level scratch of the visible
+  // part (index 1 is ink) and stored as the value.
   const RGBQUAD inkTable[2] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
   std::unique_ptr<Surface> ink = Surface::Create(right - left, bottom - top, 1, inkTable, 2);
   HDC dc = uao::gdi::CreateSurfaceDC(ink.get());
@@ -51,11 +77,9 @@ int Vemo::DrawTextA(const char* text, RECT* rect, CFont* font, DWORD value, int 
   DeleteDC(dc);
 
   // Text leaves most of the scratch blank: words and bytes without ink are passed over, and
-  // the pixels of whole-byte formats are stored as their bytes.
+  // 8-bit pixels are stored as their bytes.
   const int width = ink->Width();
-  const int bpp = surface_->Bpp();
-  const uint8_t bytes[4] = {static_cast<uint8_t>(*pixel), static_cast<uint8_t>(*pixel >> 8),
-                            static_cast<uint8_t>(*pixel >> 16), 0};
+  const bool bytes = surface_->Bpp() == 8;
   const size_t rowBytes = static_cast<size_t>(width + 7) / 8;
   for (int y = 0; y < ink->Height(); ++y) {
     const uint8_t* row = ink->Row(y);
@@ -76,18 +100,10 @@ int Vemo::DrawTextA(const char* text, RECT* rect, CFont* font, DWORD value, int 
         const int x = static_cast<int>(byte) * 8 + bit;
         if (x >= width) break;
         const auto at = static_cast<size_t>(left) + static_cast<size_t>(x);
-        switch (bpp) {
-          case 8:
-            out[at] = bytes[0];
-            break;
-          case 24:
-            std::memcpy(out + 3 * at, bytes, 3);
-            break;
-          case 32:
-            std::memcpy(out + 4 * at, bytes, 4);
-            break;
-          default:
-            surface_->SetPixel(left + x, top + y, *pixel);
+        if (bytes) {
+          out[at] = static_cast<uint8_t>(*pixel);
+        } else {
+          surface_->SetPixel(left + x, top + y, *pixel);
         }
       }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "annotations/sticker.h"
 #include "annotations/text_font.h"
@@ -178,3 +179,63 @@ TEST_F(StickerDrawTest, MaskTextIsDrawnInTheTextColour) {
 }
 
 }  // namespace
+
+// The mask as it was first made: the whole note cleared black, an image of the inside
+// cleared to the fill copied into it, then the text.
+std::unique_ptr<Vemo> MaskFilledTwice(const CUAOSticker& note, Vemo& page, LONGLONG black, LONGLONG fill,
+                                      LONGLONG ink) {
+  const LONG width = note.rcPos.right - note.rcPos.left, height = note.rcPos.bottom - note.rcPos.top;
+  auto mask = std::make_unique<Vemo>();
+  Vemo inside;
+  POINT at{1, 1};
+  RECT text{3, 3, width - 3, height - 3};
+  CFont font;
+  if (!mask->CreateImage(page.GetBI(), width, height, 11, 15, 0, 0) || !mask->Clear(black) ||
+      !inside.CreateImage(page.GetBI(), width - 2, height - 2, 11, 15, 0, 0) || !inside.Clear(fill) ||
+      !mask->CopyRect(&inside, &at, nullptr, 0) || !uao::annotations::CreateStoredFont(font, note.lfFont) ||
+      !mask->DrawTextA(note.strText, &text, &font, static_cast<DWORD>(ink), 1, 4))
+    return nullptr;
+  return mask;
+}
+
+std::string PixelBytes(const Vemo& image) {
+  const BITMAPINFOHEADER& h = image.GetBI()->bmiHeader;
+  const size_t stride = (static_cast<size_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
+  const size_t table = h.biBitCount <= 8 ? (size_t{1} << h.biBitCount) * sizeof(RGBQUAD) : 0;
+  return {reinterpret_cast<const char*>(image.GetBI()), h.biSize + table + stride * static_cast<size_t>(h.biHeight)};
+}
+
+TEST_F(StickerDrawTest, MaskHoldsTheBytesOfFillingTheNoteTwice) {
+  struct Case {
+    const char* name;
+    int bitCount;
+    LONG width;  // odd widths leave row padding
+    LONGLONG black, fill, ink;
+  };
+  const Case cases[] = {
+      {"true colour", 24, 61, kBlack, kYellow, kBlue},
+      {"32-bit colour", 32, 45, kBlack, kYellow, kBlue},
+      // On the grey ramp the nearest entries are the levels: yellow 170, blue 85.
+      {"grey page", 8, 57, 0, 170, 85},
+      // Two-level pages take colours; a note of any colour but white is filled black.
+      {"two-level page", 1, 83, kBlack, kBlack, kBlue},
+      {"two-level page, white note", 1, 70, kBlack, RGB(255, 255, 255), kBlue},
+      // Levels 17 apart: yellow is nearest to 170 (entry 10), blue to 85 (entry 5).
+      {"16-level grey page", 4, 47, 0, 10, 5},
+  };
+  for (const Case& c : cases) {
+    auto page = std::make_unique<Vemo>();
+    ASSERT_TRUE(page->CreateImage(c.bitCount, 100, 50, 0, nullptr, 11811, 11811, 15, 0, 0));
+    CUAOSticker note;
+    note.strText = "Ship\r\nby Friday";
+    note.lfFont.lfHeight = -14;
+    note.crColor = c.name == std::string("two-level page, white note") ? RGB(255, 255, 255) : kYellow;
+    note.crTextColor = kBlue;
+    note.rcPos = {0, 0, c.width, 41};
+    std::unique_ptr<Vemo> mask(note.DrawToMask(0, page.get()));
+    std::unique_ptr<Vemo> expected = MaskFilledTwice(note, *page, c.black, c.fill, c.ink);
+    ASSERT_NE(mask, nullptr) << c.name;
+    ASSERT_NE(expected, nullptr) << c.name;
+    EXPECT_TRUE(PixelBytes(*mask) == PixelBytes(*expected)) << c.name;
+  }
+}

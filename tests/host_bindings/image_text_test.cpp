@@ -116,6 +116,52 @@ TEST_F(VemoDrawText, GivesIndexedImagesTheIndexItselfAndTrueColourTheColour) {
   EXPECT_EQ(red.other, 0);
 }
 
+// Which pixels hold the value, row by row.
+std::vector<std::vector<bool>> InkMap(const Vemo& image, uint32_t ink) {
+  std::vector<std::vector<bool>> map;
+  for (const auto& row : Values(image)) {
+    map.emplace_back();
+    for (uint32_t v : row) map.back().push_back(v == ink);
+  }
+  return map;
+}
+
+TEST_F(VemoDrawText, PutsTheSameInkOnEveryFormat) {
+  // Entries 0 and 7 are both black, so value 7 has no colour of its own: that image takes
+  // the glyphs through a two-level scratch, the others straight.
+  std::vector<RGBQUAD> table(256, Quad(255, 255, 255));
+  table[0] = Quad(0, 0, 0);
+  table[7] = Quad(0, 0, 0);
+  struct Case {
+    const char* name;
+    int bits;
+    DWORD value;
+    uint32_t ink;  // on a new image's blank, value 0
+  };
+  const Case cases[] = {
+      {"grey", 8, 200, 200},
+      {"true colour", 24, RGB(0, 0, 255), 0x0000FF},
+      {"32 bits", 32, RGB(0, 0, 255), 0x0000FF},
+      {"two-level", 1, 0xFFFFFF, 1},
+      {"16 levels", 4, 3, 3},
+  };
+  // Clipped at the image's left and the rectangle's bottom.
+  RECT rect{-6, 2, 70, 25};
+  Vemo scratch;
+  ASSERT_TRUE(scratch.CreateImage(8, 67, 29, 256, table.data(), 0, 0, 15, 0, 0));
+  ASSERT_TRUE(scratch.Clear(1));
+  ASSERT_TRUE(scratch.DrawTextA("Wag\r\nWig", &rect, &font_, 7, 1, VEM_TEXT_NOPREFIX));
+  const auto expected = InkMap(scratch, 7);
+  ASSERT_GT(InkOf(scratch, 7, 1).count, 40);
+  for (const Case& c : cases) {
+    Vemo image;
+    ASSERT_TRUE(image.CreateImage(c.bits, 67, 29, 0, nullptr, 0, 0, 15, 0, 0)) << c.name;
+    ASSERT_TRUE(image.DrawTextA("Wag\r\nWig", &rect, &font_, c.value, 1, VEM_TEXT_NOPREFIX)) << c.name;
+    EXPECT_EQ(InkOf(image, c.ink, 0).other, 0) << c.name << ": unsmoothed";
+    EXPECT_TRUE(InkMap(image, c.ink) == expected) << c.name;
+  }
+}
+
 TEST_F(VemoDrawText, FollowsTheFormatFlags) {
   RECT rect{0, 0, 120, 60};
   Vemo one, two;
