@@ -30,17 +30,24 @@ class PageLevels {
     const uint8_t* row = page_.Row(py);
     switch (page_.Bpp()) {
       case 1:
-        return Mix(stamp, mask, from, to, [&](int x) {
-          const int64_t at = px + x;
-          return byIndex_[(row[at >> 3] >> (7 - (at & 7))) & 1];
-        });
+        return Mix(
+            stamp, mask, from, to,
+            [&](int x) {
+              const int64_t at = px + x;
+              return byIndex_[(row[at >> 3] >> (7 - (at & 7))) & 1];
+            },
+            NoRun);
       case 4:
-        return Mix(stamp, mask, from, to, [&](int x) {
-          const int64_t at = px + x;
-          return byIndex_[(at & 1) != 0 ? row[at >> 1] & 0x0F : row[at >> 1] >> 4];
-        });
+        return Mix(
+            stamp, mask, from, to,
+            [&](int x) {
+              const int64_t at = px + x;
+              return byIndex_[(at & 1) != 0 ? row[at >> 1] & 0x0F : row[at >> 1] >> 4];
+            },
+            NoRun);
       case 8:
-        return Mix(stamp, mask, from, to, [&](int x) { return byIndex_[row[px + x]]; });
+        return Mix(
+            stamp, mask, from, to, [&](int x) { return byIndex_[row[px + x]]; }, EightSame<1>(row + px));
       case 24:
         return MixTrueColour<3>(stamp, mask, from, to, row + px * 3);
       default:
@@ -50,14 +57,45 @@ class PageLevels {
 
   // Pixels [from, to) of a stamp row mixed with black, as beyond the page.
   static void MixBlack(uint8_t* stamp, const uint8_t* mask, int from, int to) {
-    Mix(stamp, mask, from, to, [](int) { return 0u; });
+    Mix(
+        stamp, mask, from, to, [](int) { return 0u; }, [](int) { return true; });
   }
 
  private:
+  static bool NoRun(int /*x*/) { return false; }
+
+  // Whether the eight page pixels from x are one colour: their bytes from the second pixel on
+  // equal those one pixel before, compared eight at a time.
+  template <size_t kStep>
+  class EightSame {
+   public:
+    explicit EightSame(const uint8_t* row) : row_(row) {}
+    bool operator()(int x) const {
+      const uint8_t* p = row_ + static_cast<ptrdiff_t>(x) * kStep;
+      uint64_t here = 0, before = 0;
+      if constexpr (kStep == 1) {
+        std::memcpy(&here, p, 8);
+        return here == (here & 0xFF) * 0x0101010101010101ull;
+      }
+      // The last comparison ends with the eighth pixel and may overlap the one before.
+      for (size_t b = kStep; b < 8 * kStep; b += 8) {
+        const size_t at = std::min(b, 8 * kStep - 8);
+        std::memcpy(&here, p + at, 8);
+        std::memcpy(&before, p + at - kStep, 8);
+        if (here != before) return false;
+      }
+      return true;
+    }
+
+   private:
+    const uint8_t* row_;
+  };
+
   // The rule of CombineImage for a page colour of equal channels v, taken run by run: most of
-  // a stamp's mask is either wholly picture (0) or wholly page (255).
-  template <class Level>
-  static void Mix(uint8_t* stamp, const uint8_t* mask, int from, int to, Level level) {
+  // a stamp's mask is either wholly picture (0) or wholly page (255), and where it is the
+  // page, a document's page mostly holds runs of one colour, laid eight pixels at a time.
+  template <class Level, class Same>
+  static void Mix(uint8_t* stamp, const uint8_t* mask, int from, int to, Level level, Same eightSame) {
     int x = from;
     while (x < to) {
       const uint32_t w = mask[x];
@@ -78,10 +116,19 @@ class PageLevels {
         while (end < to && mask[end] == 255) ++end;
         uint8_t* out = stamp + size_t{3} * static_cast<size_t>(x);
         // Four bytes a pixel, the fourth rewritten by the next one; the last pixel takes three.
-        for (; x + 1 < end; ++x, out += 3) {
-          const uint32_t word = level(x) * 0x010101u;
-          std::memcpy(out, &word, 4);
+        auto pixel = [&](int at, uint8_t* to) {
+          const uint32_t word = level(at) * 0x010101u;
+          std::memcpy(to, &word, 4);
+        };
+        for (; x + 8 < end; x += 8, out += 24) {
+          if (eightSame(x)) {
+            std::memset(out, static_cast<int>(level(x)), 24);
+            continue;
+          }
+#pragma GCC unroll 8
+          for (int k = 0; k < 8; ++k) pixel(x + k, out + size_t{3} * static_cast<size_t>(k));
         }
+        for (; x + 1 < end; ++x, out += 3) pixel(x, out);
         std::memset(out, static_cast<int>(level(x)), 3);
         ++x;
         continue;
@@ -97,10 +144,13 @@ class PageLevels {
   void MixTrueColour(uint8_t* stamp, const uint8_t* mask, int from, int to, const uint8_t* row) const {
     // The level compared as a sum, without the division.
     const uint32_t least = threshold_ << 8;
-    Mix(stamp, mask, from, to, [&](int x) {
-      const uint8_t* p = row + static_cast<ptrdiff_t>(x) * kStep;
-      return 77u * p[2] + 150u * p[1] + 29u * p[0] + 128u >= least ? 255u : 0u;
-    });
+    Mix(
+        stamp, mask, from, to,
+        [&](int x) {
+          const uint8_t* p = row + static_cast<ptrdiff_t>(x) * kStep;
+          return 77u * p[2] + 150u * p[1] + 29u * p[0] + 128u >= least ? 255u : 0u;
+        },
+        EightSame<kStep>(row));
   }
 
   const Surface& page_;

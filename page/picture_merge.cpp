@@ -47,7 +47,8 @@ bool SameColours(const Pixels& a, const Pixels& b) {
   const RGBQUAD* ta = DibColors(a.bytes, a.layout);
   const RGBQUAD* tb = DibColors(b.bytes, b.layout);
   for (uint32_t i = 0; i < a.layout.colorCount; ++i) {
-    if (ta[i].rgbRed != tb[i].rgbRed || ta[i].rgbGreen != tb[i].rgbGreen || ta[i].rgbBlue != tb[i].rgbBlue) return false;
+    if (ta[i].rgbRed != tb[i].rgbRed || ta[i].rgbGreen != tb[i].rgbGreen || ta[i].rgbBlue != tb[i].rgbBlue)
+      return false;
   }
   return true;
 }
@@ -126,8 +127,9 @@ void MergeByRows(Pixels& page, const Pixels& picture, const RECT& place, const V
     const bool again = sy == sampled;
     sampled = sy;
     if (plan.twoLevel) {
-      if (!again) LevelsSampled(DibRow(picture.bytes, picture.layout, static_cast<uint32_t>(sy)), columns, plan, bits,
-                                levels.data());
+      if (!again)
+        LevelsSampled(DibRow(picture.bytes, picture.layout, static_cast<uint32_t>(sy)), columns, plan, bits,
+                      levels.data());
       image::PackTwoLevel(levels.data(), static_cast<int>(levels.size()), 128, plan.whiteIsOne, row,
                           static_cast<int>(v.left));
       continue;

@@ -37,19 +37,21 @@ std::unique_ptr<Vemo> Image(int bits, int width, int height, std::vector<RGBQUAD
   return image;
 }
 
-// Fills every pixel with scattered values: indices below the table size, or colours.
-void Scatter(Vemo& image, DWORD salt) {
+// Fills every pixel with scattered values: indices below the table size, or colours; in runs
+// of `run` pixels, which start at a different column on each row.
+void Scatter(Vemo& image, DWORD salt, int run = 1) {
   const int bits = image.GetBI()->bmiHeader.biBitCount;
   const DWORD modulus = bits <= 8 ? 1u << bits : 0x1000000;
   for (int y = 0; y < image.GetImageHeight(); ++y) {
-    for (int x = 0; x < image.GetImageWidth(); ++x) SetPixelValue(image, x, y, Scatter(x + salt, y, modulus));
+    for (int x = 0; x < image.GetImageWidth(); ++x)
+      SetPixelValue(image, x, y, Scatter((x + y) / run + static_cast<int>(salt), y, modulus));
   }
 }
 
 HGLOBAL BlockOf(std::unique_ptr<Vemo> image) { return image->Detach(); }
 
-// Pages of every image type.
-std::unique_ptr<Vemo> PageOfType(int type) {
+// Pages of every image type, their pixels in runs of `run`.
+std::unique_ptr<Vemo> PageOfType(int type, int run = 1) {
   std::vector<RGBQUAD> colours;
   colours.reserve(256);
   for (int i = 0; i < 256; ++i) {
@@ -80,7 +82,7 @@ std::unique_ptr<Vemo> PageOfType(int type) {
       break;
   }
   EXPECT_EQ(page->GetImageType(), type);
-  Scatter(*page, 3);
+  Scatter(*page, 3, run);
   return page;
 }
 
@@ -150,28 +152,35 @@ class MaskedStampTest : public ::testing::Test {
 
 TEST_F(MaskedStampTest, ConvertingOnlyTheCoveredPartGivesTheSamePixels) {
   const RECT placements[] = {{5, 4, 25, 19}, {-6, -3, 14, 9}, {30, 15, 50, 35}, {25, 19, 5, 4}, {0, 0, 10, 7}};
-  // The fixture's two-level mask, and a grey one of every level, which mixes picture and page.
+  // The fixture's two-level mask, a grey one of every level, which mixes picture and page,
+  // and one whose rows show the page over runs of up to twelve pixels once stretched.
   auto levels = Image(8, 10, 7);
   Scatter(*levels, 13);
   const HGLOBAL greyMask = BlockOf(std::move(levels));
-  for (HGLOBAL mask : {stamp_.hMask, greyMask})
-    for (int type : {0, 2, 3, 4, 5, 10, 24, 32}) {
-      auto page = PageOfType(type);
-      for (const RECT& at : placements) {
-        std::unique_ptr<Vemo> cropped = ComposeStamp(stamp_.hImage, mask, page.get(), at);
-        std::unique_ptr<Vemo> whole = ComposeWholePage(stamp_.hImage, mask, *page, at);
-        ASSERT_NE(cropped, nullptr) << type;
-        ASSERT_EQ(cropped->GetImageWidth(), whole->GetImageWidth());
-        ASSERT_EQ(cropped->GetImageHeight(), whole->GetImageHeight());
-        int differing = 0;
-        for (int y = 0; y < whole->GetImageHeight(); ++y) {
-          for (int x = 0; x < whole->GetImageWidth(); ++x)
-            differing += PixelValue(*cropped, x, y) != PixelValue(*whole, x, y);
+  auto runs = Image(8, 10, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 10; ++x) SetPixelValue(*runs, x, y, x == y ? 0 : x == 7 ? 128 : 255);
+  const HGLOBAL runMask = BlockOf(std::move(runs));
+  for (HGLOBAL mask : {stamp_.hMask, greyMask, runMask})
+    for (int type : {0, 2, 3, 4, 5, 10, 24, 32})
+      for (int run : {1, 9}) {
+        auto page = PageOfType(type, run);
+        for (const RECT& at : placements) {
+          std::unique_ptr<Vemo> cropped = ComposeStamp(stamp_.hImage, mask, page.get(), at);
+          std::unique_ptr<Vemo> whole = ComposeWholePage(stamp_.hImage, mask, *page, at);
+          ASSERT_NE(cropped, nullptr) << type;
+          ASSERT_EQ(cropped->GetImageWidth(), whole->GetImageWidth());
+          ASSERT_EQ(cropped->GetImageHeight(), whole->GetImageHeight());
+          int differing = 0;
+          for (int y = 0; y < whole->GetImageHeight(); ++y) {
+            for (int x = 0; x < whole->GetImageWidth(); ++x)
+              differing += PixelValue(*cropped, x, y) != PixelValue(*whole, x, y);
+          }
+          EXPECT_EQ(differing, 0) << "page type " << type << " at " << at.left << "," << at.top << " runs of " << run;
         }
-        EXPECT_EQ(differing, 0) << "page type " << type << " at " << at.left << "," << at.top;
       }
-    }
   GlobalFree(greyMask);
+  GlobalFree(runMask);
 }
 
 TEST_F(MaskedStampTest, TheMaskChoosesBetweenPictureAndPageContent) {

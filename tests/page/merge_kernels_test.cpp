@@ -44,15 +44,16 @@ std::vector<RGBQUAD> Colours(int count, unsigned seed) {
   std::mt19937 random(seed);
   std::vector<RGBQUAD> t = {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 240, 120), Rgb(120, 40, 0)};
   while (static_cast<int>(t.size()) < count)
-    t.push_back(Rgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256)));
+    t.push_back(
+        Rgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256)));
   t.resize(static_cast<size_t>(count));
   return t;
 }
 
 const std::vector<Format>& PageFormats() {
   static const std::vector<Format> formats = {
-      {"TwoLevel", 1, Greys(2), true},          {"Colour4", 4, Colours(16, 1), false}, {"Grey4", 4, Greys(16), true},
-      {"Grey8", 8, Greys(256), true},           {"Colour8", 8, Colours(256, 2), false}, {"Rgb24", 24, {}, false},
+      {"TwoLevel", 1, Greys(2), true}, {"Colour4", 4, Colours(16, 1), false},  {"Grey4", 4, Greys(16), true},
+      {"Grey8", 8, Greys(256), true},  {"Colour8", 8, Colours(256, 2), false}, {"Rgb24", 24, {}, false},
       {"Rgb32", 32, {}, false},
   };
   return formats;
@@ -171,7 +172,8 @@ TEST_P(MergeKernels, AGreyMaskLaysItsInkByItsLevels) {
     Image mask(grey, 53, 17, 0);
     std::mt19937 random(11);
     for (LONG y = 0; y < mask.Height(); ++y) {
-      const std::vector<uint32_t> levels = Runs(random, static_cast<size_t>(mask.Width()), {255, 255, 0, 0, 127, 128, 40});
+      const std::vector<uint32_t> levels =
+          Runs(random, static_cast<size_t>(mask.Width()), {255, 255, 0, 0, 127, 128, 40});
       for (LONG x = 0; x < mask.Width(); ++x) mask.Set(x, y, levels[static_cast<size_t>(x)]);
     }
     for (LONG y = 0; y < mask.Height(); ++y) {
@@ -197,9 +199,12 @@ TEST_P(MergeKernels, AGreyMaskLaysItsInkByItsLevels) {
 
 TEST_P(MergeKernels, APictureMergesAsThroughImagesOfBothFormats) {
   const std::vector<Format> pictures = {
-      {"BlackWhite", 1, Greys(2), true},  {"WhiteBlack", 1, {Rgb(255, 255, 255), Rgb(0, 0, 0)}, true},
-      {"Colour4", 4, Colours(16, 3), false}, {"Grey8", 8, Greys(256), true},
-      {"Colour8", 8, Colours(256, 2), false}, {"Rgb24", 24, {}, false},
+      {"BlackWhite", 1, Greys(2), true},
+      {"WhiteBlack", 1, {Rgb(255, 255, 255), Rgb(0, 0, 0)}, true},
+      {"Colour4", 4, Colours(16, 3), false},
+      {"Grey8", 8, Greys(256), true},
+      {"Colour8", 8, Colours(256, 2), false},
+      {"Rgb24", 24, {}, false},
       {"Rgb32", 32, {}, false},
   };
   struct Placing {
@@ -260,7 +265,8 @@ TEST_P(MergeKernels, ANoteDrawingTakesTheFillTheInkOrTheNearestEntries) {
     COLORREF fill, text;
   };
   // Far apart, and too close to read on any table (both become the lightest and the darkest).
-  for (const Colours c : {Colours{RGB(255, 240, 120), RGB(120, 40, 0)}, Colours{RGB(200, 200, 200), RGB(190, 190, 190)}}) {
+  for (const Colours c :
+       {Colours{RGB(255, 240, 120), RGB(120, 40, 0)}, Colours{RGB(200, 200, 200), RGB(190, 190, 190)}}) {
     std::mt19937 random(17);
     std::vector<uint32_t> values = {0xFFFFFFu, 0, c.fill, c.text, c.fill, c.text};
     // Colours enough to share the slots of the colours it keeps.
@@ -302,7 +308,8 @@ TEST_P(MergeKernels, ANoteDrawingTakesTheFillTheInkOrTheNearestEntries) {
       for (LONG x = std::max<LONG>(at.x, 0); x < std::min(at.x + size.cx, kWidth); ++x) {
         const uint8_t* p = bits.data() + stride * static_cast<size_t>(size.cy - 1 - (y - at.y)) + 3 * (x - at.x);
         const RGBQUAD colour{p[0], p[1], p[2], 0};
-        const bool isFill = distance(colour, c.fill) < distance(colour, c.text) && distance(colour, c.fill) < distance(colour, 0);
+        const bool isFill =
+            distance(colour, c.fill) < distance(colour, c.text) && distance(colour, c.fill) < distance(colour, 0);
         if (!indexed) {
           expected.Set(x, y, expected.ValueOf(colour));
         } else {
