@@ -35,8 +35,11 @@ struct Format {
 };
 
 std::vector<RGBQUAD> Greys(int count) {
-  std::vector<RGBQUAD> t;
-  for (int i = 0; i < count; ++i) t.push_back(Rgb(i * 255 / (count - 1), i * 255 / (count - 1), i * 255 / (count - 1)));
+  std::vector<RGBQUAD> t(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const int level = i * 255 / (count - 1);
+    t[static_cast<size_t>(i)] = Rgb(level, level, level);
+  }
   return t;
 }
 
@@ -125,7 +128,8 @@ class Image {
     for (uint32_t i = 0; i < format_.table.size(); ++i) {
       const RGBQUAD& e = format_.table[i];
       const int dr = e.rgbRed - c.rgbRed, dg = e.rgbGreen - c.rgbGreen, db = e.rgbBlue - c.rgbBlue;
-      const int64_t d = format_.greyTable ? std::abs(e.rgbRed - Level(c)) : int64_t{dr} * dr + dg * dg + db * db;
+      const int64_t d =
+          format_.greyTable ? std::abs(e.rgbRed - Level(c)) : int64_t{dr} * dr + int64_t{dg} * dg + int64_t{db} * db;
       if (d < bestDistance) {
         bestDistance = d;
         best = i;
@@ -283,9 +287,10 @@ TEST_P(MergeKernels, ANoteDrawingTakesTheFillTheInkOrTheNearestEntries) {
       const std::vector<uint32_t> colours = Runs(random, static_cast<size_t>(size.cx), values);
       for (LONG x = 0; x < size.cx; ++x) {
         const COLORREF v = colours[static_cast<size_t>(x)];
-        row[3 * x] = GetBValue(v);
-        row[3 * x + 1] = GetGValue(v);
-        row[3 * x + 2] = GetRValue(v);
+        uint8_t* p = row + size_t{3} * static_cast<size_t>(x);
+        p[0] = GetBValue(v);
+        p[1] = GetGValue(v);
+        p[2] = GetRValue(v);
       }
     }
     Image page(PageFormat(), kWidth, kHeight, 21);
@@ -306,7 +311,8 @@ TEST_P(MergeKernels, ANoteDrawingTakesTheFillTheInkOrTheNearestEntries) {
     };
     for (LONG y = std::max<LONG>(at.y, 0); y < std::min(at.y + size.cy, kHeight); ++y) {
       for (LONG x = std::max<LONG>(at.x, 0); x < std::min(at.x + size.cx, kWidth); ++x) {
-        const uint8_t* p = bits.data() + stride * static_cast<size_t>(size.cy - 1 - (y - at.y)) + 3 * (x - at.x);
+        const uint8_t* p = bits.data() + stride * static_cast<size_t>(size.cy - 1 - (y - at.y)) +
+                           size_t{3} * static_cast<size_t>(x - at.x);
         const RGBQUAD colour{p[0], p[1], p[2], 0};
         const bool isFill =
             distance(colour, c.fill) < distance(colour, c.text) && distance(colour, c.fill) < distance(colour, 0);
