@@ -34,15 +34,7 @@ bool LenientRecords::IsLenient(const CArchive& ar) {
   return std::ranges::find(archives, &ar) != archives.end();
 }
 
-void SerializeRaw(CArchive& ar, void* field, UINT size) {
-  if (ar.IsStoring()) {
-    ar.Write(field, size);
-    return;
-  }
-  if (ar.Read(field, size) < size && !LenientRecords::IsLenient(ar)) {
-    AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-  }
-}
+void RaiseShortRecord(const CArchive& ar) { AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName); }
 
 void SerializeString(CArchive& ar, CString& text) {
   if (ar.IsStoring()) {

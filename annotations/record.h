@@ -28,8 +28,17 @@ class LenientRecords {
   bool m_bWasLenient;
 };
 
-// Writes or reads `size` raw bytes at `field`, by the archive's direction.
-void SerializeRaw(CArchive& ar, void* field, UINT size);
+[[noreturn]] void RaiseShortRecord(const CArchive& ar);
+
+// Writes or reads `size` raw bytes at `field`, by the archive's direction. Inline, so that a
+// field of known size is one move.
+inline void SerializeRaw(CArchive& ar, void* field, UINT size) {
+  if (ar.IsStoring()) {
+    ar.Write(field, size);
+  } else if (ar.Read(field, size) < size && !LenientRecords::IsLenient(ar)) {
+    RaiseShortRecord(ar);
+  }
+}
 
 template <typename T>
 void SerializeField(CArchive& ar, T& field) {

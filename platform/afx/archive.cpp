@@ -101,7 +101,7 @@ UINT CArchive::EmptyBuffer(UINT wanted) {
   return m_nBufSize;
 }
 
-UINT CArchive::Read(void* buf, UINT max) {
+UINT CArchive::ReadBuffered(void* buf, UINT max) {
   CheckLoading();
   auto* out = static_cast<BYTE*>(buf);
   UINT done = 0;
@@ -138,7 +138,7 @@ ULONGLONG CArchive::ReadValue(UINT size) {
 
 void CArchive::WriteValue(ULONGLONG bits, UINT size) { Write(&bits, size); }
 
-void CArchive::Write(const void* buf, UINT count) {
+void CArchive::WriteBuffered(const void* buf, UINT count) {
   CheckStoring();
   const auto* in = static_cast<const BYTE*>(buf);
   while (count > 0) {

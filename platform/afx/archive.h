@@ -63,8 +63,26 @@ class CArchive {
   void Abort();
 
   // Returns the number of bytes obtained, fewer at the end of the data; never throws for that.
-  UINT Read(void* buf, UINT max);
-  void Write(const void* buf, UINT count);
+  // Bytes that lie within the buffer are copied inline (a field of known size in one move);
+  // the rest, and every call in the wrong direction, take the out-of-line path.
+  UINT Read(void* buf, UINT max) {
+    BYTE* cur = m_lpBufCur;
+    if (max != 0 && Fits(cur, m_lpReadMax, max)) {
+      std::memcpy(buf, cur, max);
+      m_lpBufCur = cur + max;
+      return max;
+    }
+    return ReadBuffered(buf, max);
+  }
+  void Write(const void* buf, UINT count) {
+    BYTE* cur = m_lpBufCur;
+    if (count != 0 && Fits(cur, m_lpWriteMax, count)) {
+      std::memcpy(cur, buf, count);
+      m_lpBufCur = cur + count;
+    } else {
+      WriteBuffered(buf, count);
+    }
+  }
 
   // Text lines: WriteString writes the bytes as they are; ReadString reads up to and
   // without the "\n" (a "\r" before it is dropped) and returns FALSE at the end of the data.
@@ -166,6 +184,8 @@ class CArchive {
   static bool Fits(const BYTE* cur, const BYTE* max, size_t size) {
     return reinterpret_cast<uintptr_t>(cur) + size <= reinterpret_cast<uintptr_t>(max);
   }
+  UINT ReadBuffered(void* buf, UINT max);
+  void WriteBuffered(const void* buf, UINT count);
   // The first `size` bytes of `bits` (little-endian), written or read through Write and Read.
   void WriteValue(ULONGLONG bits, UINT size);
   ULONGLONG ReadValue(UINT size);
