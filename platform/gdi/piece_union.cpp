@@ -71,7 +71,7 @@ void PieceUnion::Add(const PointF* points, size_t count) {
     previous = dirs_[i];
   }
   Piece piece{INT_MAX, INT_MIN, static_cast<uint32_t>(edges_.size()), 0, 0, turns == 1 ? Kind::kMonotone : Kind::kLoose,
-              0, 0};
+              0,       0};
   double min_x = minX_, max_x = maxX_;
   auto keep = [&](size_t i) {
     const size_t j = i + 1 == n ? 0 : i + 1;
@@ -125,8 +125,8 @@ void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directio
   const int first = static_cast<int>(std::clamp<int64_t>(top, bounds_.top, bounds_.bottom));
   const int last = static_cast<int>(std::clamp<int64_t>(bottom, bounds_.top, bounds_.bottom));
   if (first >= last) return;
-  pieces_.push_back(Piece{first, last, static_cast<uint32_t>(pattern - discs_.data()), 0, 0, Kind::kDisc,
-                          static_cast<int>(top), cx});
+  pieces_.push_back(
+      Piece{first, last, static_cast<uint32_t>(pattern - discs_.data()), 0, 0, Kind::kDisc, static_cast<int>(top), cx});
   minX_ = std::min(minX_, c.x - r - 1);
   maxX_ = std::max(maxX_, c.x + r + 1);
 }
@@ -390,7 +390,8 @@ void PieceUnion::Fill(SpanPainter& painter) {
       const uint32_t index = order_[next];
       const Piece& p = pieces_[index];
       if (p.kind == Kind::kMonotone) {
-        active_.push_back(ActivePiece{Start(edges_[p.begin], p.begin, p.first), Start(edges_[p.up], p.up, p.first), index});
+        active_.push_back(
+            ActivePiece{Start(edges_[p.begin], p.begin, p.first), Start(edges_[p.up], p.up, p.first), index});
       } else {
         activeRows_.push_back(index);
       }

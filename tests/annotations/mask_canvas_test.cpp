@@ -82,11 +82,31 @@ TEST(MaskCanvasTest, DrawsTheBytesOfATwoLevelBitmapWidenedToGrey) {
     Drawing draw;
   };
   const Case cases[] = {
-      {"cosmetic diagonal", {37, 23}, [](CDC& dc) { Line(dc, PS_SOLID, 1, {1, 1}, {35, 21}); }},
-      {"steep wide flat line", {61, 90}, [](CDC& dc) { Line(dc, kFlat, 8, {20, 5}, {40, 84}); }},
-      {"shallow odd-width round line", {97, 30}, [](CDC& dc) { Line(dc, kRound, 13, {8, 20}, {90, 9}); }},
-      {"dashed line", {70, 12}, [](CDC& dc) { Line(dc, PS_DASH, 1, {2, 6}, {68, 6}); }},
-      {"line running off the canvas", {40, 40}, [](CDC& dc) { Line(dc, kFlat, 6, {-20, 10}, {60, 30}); }},
+      {"cosmetic diagonal",
+       {37, 23},
+       [](CDC& dc) {
+         Line(dc, PS_SOLID, 1, {1, 1}, {35, 21});
+       }},
+      {"steep wide flat line",
+       {61, 90},
+       [](CDC& dc) {
+         Line(dc, kFlat, 8, {20, 5}, {40, 84});
+       }},
+      {"shallow odd-width round line",
+       {97, 30},
+       [](CDC& dc) {
+         Line(dc, kRound, 13, {8, 20}, {90, 9});
+       }},
+      {"dashed line",
+       {70, 12},
+       [](CDC& dc) {
+         Line(dc, PS_DASH, 1, {2, 6}, {68, 6});
+       }},
+      {"line running off the canvas",
+       {40, 40},
+       [](CDC& dc) {
+         Line(dc, kFlat, 6, {-20, 10}, {60, 30});
+       }},
       {"filled and outlined triangle",
        {45, 33},
        [](CDC& dc) {

@@ -42,9 +42,9 @@ TEST(CreateClearedImage, GivesTheBytesOfCreatingAndClearing) {
     LONGLONG value;
   };
   const Case cases[] = {
-      {8, {}, 37, 5, 255},         {8, {}, 40, 3, 0xA0A0A0}, {8, two, 13, 4, 1},  {1, {}, 29, 3, 0xFFFFFF},
-      {1, two, 70, 2, 1},          {4, {}, 9, 3, 11},        {24, {}, 7, 5, 0x00112233},
-      {24, {}, 480, 150, 0x78F0FF}, {32, {}, 6, 2, 0x00445566},
+      {8, {}, 37, 5, 255},        {8, {}, 40, 3, 0xA0A0A0},     {8, two, 13, 4, 1},
+      {1, {}, 29, 3, 0xFFFFFF},   {1, two, 70, 2, 1},           {4, {}, 9, 3, 11},
+      {24, {}, 7, 5, 0x00112233}, {24, {}, 480, 150, 0x78F0FF}, {32, {}, 6, 2, 0x00445566},
   };
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.bits) + " bits, " + std::to_string(c.width) + " wide";
