@@ -44,10 +44,17 @@ int TypeOf(const Surface& s) {
       for (const RGBQUAD& q : t)
         if (!IsGrey(q)) return 3;
       return 4;
-    case 8:
-      for (size_t i = 0; i < t.size(); ++i)
-        if (!IsGrey(t[i]) || t[i].rgbRed != i) return 10;
-      return 5;
+    case 8: {
+      // Entry i of the ramp is the word i · 0x010101 with any fourth byte; every entry is
+      // looked at without an early way out, so the loop is done in vectors.
+      bool ramp = true;
+      for (size_t i = 0; i < t.size(); ++i) {
+        uint32_t word = 0;
+        std::memcpy(&word, &t[i], sizeof word);
+        ramp &= (word & 0x00FFFFFFu) == static_cast<uint32_t>(i) * 0x010101u;
+      }
+      return ramp ? 5 : 10;
+    }
     default:
       return s.Bpp();
   }
@@ -134,8 +141,10 @@ HGLOBAL NewImageBlock(int bitCount, LONG width, LONG height, const RGBQUAD* tabl
   if (table != nullptr) {
     std::memcpy(colors, table, sizeof(RGBQUAD) * static_cast<size_t>(count));
   } else {
+    // 255 is a whole number of steps for every indexed depth.
+    const uint32_t step = 255 / (entries - 1);
     for (uint32_t i = 0; i < entries; ++i) {
-      const BYTE level = Level(i * 255 / (entries - 1));
+      const BYTE level = Level(i * step);
       colors[i] = RGBQUAD{level, level, level, 0};
     }
   }

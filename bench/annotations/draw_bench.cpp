@@ -77,9 +77,9 @@ void CairoMask(benchmark::State& state, Kind kind) {
   cairo_surface_destroy(surface);
 }
 
-// The floor of a mask in our format: a new image of the mask's size and format set to white,
-// which every mask of a box pays before any ink (cairo's blank A8 surface is the zero of fresh
-// pages).
+// The floor of a mask in our format: a new image of the mask's size and format set to white
+// in one pass, which every mask of a box pays before any ink (cairo's blank A8 surface is
+// zeroed by calloc, which is free only on fresh pages).
 void BlankMask(benchmark::State& state, Kind kind) {
   auto page = MakePage(24);
   Placed placed = Place(kind, kX, kY);
@@ -91,7 +91,7 @@ void BlankMask(benchmark::State& state, Kind kind) {
   const LONG width = drawn->GetImageWidth(), height = drawn->GetImageHeight();
   for (auto _ : state) {
     Vemo blank;
-    if (!blank.CreateImage(drawn->GetBI(), width, height, 11, 15, 0, 0) || !blank.Clear(0x00FFFFFF)) {
+    if (!uao::image::CreateClearedImage(blank, *drawn->GetBI(), width, height, 0x00FFFFFF)) {
       state.SkipWithError("no blank mask");
     }
     benchmark::DoNotOptimize(blank.GetBI());

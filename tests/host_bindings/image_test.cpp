@@ -32,6 +32,13 @@ struct TypeCase {
 TEST(VemoType, FollowsBitCountAndTable) {
   std::vector<RGBQUAD> onePrimary(16, Quad(17, 17, 17));
   onePrimary[3] = Quad(255, 0, 0);
+  std::vector<RGBQUAD> rampWithSpareBytes, rampOneOff;
+  for (int i = 0; i < 256; ++i) {
+    const auto level = static_cast<BYTE>(i);
+    rampWithSpareBytes.push_back(RGBQUAD{level, level, level, 0x5A});
+    rampOneOff.push_back(Quad(level, level, level));
+  }
+  rampOneOff[200].rgbBlue = 201;
   const TypeCase cases[] = {
       {1, {}, 0, "default table: black and white"},
       {1, {kWhiteQ, kBlackQ}, 0, "white and black"},
@@ -40,6 +47,8 @@ TEST(VemoType, FollowsBitCountAndTable) {
       {4, onePrimary, 3, "one colour that is not grey"},
       {8, {}, 5, "default table: the 256-level grey ramp"},
       {8, {kBlackQ, kWhiteQ}, 10, "black, white, then black: not the ramp"},
+      {8, rampWithSpareBytes, 5, "the ramp whatever the spare bytes hold"},
+      {8, rampOneOff, 10, "the ramp but one entry that is not grey"},
       {24, {}, 24, "true colour"},
       {32, {}, 32, "true colour with a spare byte"},
   };
