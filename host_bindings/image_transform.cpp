@@ -326,8 +326,9 @@ int Vemo::Clear(LONGLONG value) {
     std::array<uint8_t, 3> padding{};
     std::memcpy(padding.data(), surface_->Row(0) + width, bytes - width);
     std::memset(surface_->Bits(), static_cast<int>(*pixel), bytes * static_cast<size_t>(surface_->Height()));
-    if (bytes > width) {
-      for (int y = 0; y < surface_->Height(); ++y) std::memcpy(surface_->Row(y) + width, padding.data(), bytes - width);
+    // At most three bytes a row: stored one by one, not through a call.
+    for (size_t i = width; i < bytes; ++i) {
+      for (int y = 0; y < surface_->Height(); ++y) surface_->Row(y)[i] = padding[i - width];
     }
     return 1;
   }
