@@ -19,7 +19,7 @@ int PixelEdge(double v, LONG lo, LONG hi) {
 constexpr int kBand = 64;
 
 // Disc patterns kept: a stroke asks for one radius, at centres of a few exponents.
-constexpr size_t kPatterns = 16;
+constexpr size_t kPatterns = 64;
 
 // Centres from which adding a vertex's offset rounds to a grid of at most a quarter.
 constexpr double kPatternReach = 0x1p40;
@@ -70,10 +70,13 @@ void PieceUnion::Add(const PointF* points, size_t count) {
     }
     previous = dirs_[i];
   }
-  Piece piece{INT_MAX, INT_MIN, static_cast<uint32_t>(edges_.size()), 0, 0, turns == 1 ? Kind::kMonotone : Kind::kLoose,
-              0,       0};
+  // Room for every side, written in place and trimmed after.
+  const size_t begin = edges_.size();
+  edges_.resize(begin + n);
+  size_t kept = begin;
+  Piece piece{INT_MAX, INT_MIN, static_cast<uint32_t>(begin), 0, 0, turns == 1 ? Kind::kMonotone : Kind::kLoose, 0, 0};
   double min_x = minX_, max_x = maxX_;
-  auto keep = [&](size_t i) {
+  auto keep = [&] [[gnu::always_inline]] (size_t i) {
     const size_t j = i + 1 == n ? 0 : i + 1;
     PointF p = points[i], q = points[j];
     int first = rows_[i], last = rows_[j];
@@ -83,7 +86,7 @@ void PieceUnion::Add(const PointF* points, size_t count) {
       std::swap(first, last);
     }
     if (first >= last) return;
-    edges_.push_back(Edge{p.x, p.y, q.x, q.y, first, last, dir});
+    edges_[kept++] = Edge{p.x, p.y, q.x, q.y, first, last, dir};
     piece.first = std::min(piece.first, first);
     piece.last = std::max(piece.last, last);
     min_x = std::min(min_x, std::min(p.x, q.x));
@@ -94,14 +97,15 @@ void PieceUnion::Add(const PointF* points, size_t count) {
     // piece's bottom, so taken backwards they are the second chain from the top.
     for (size_t k = 0, i = turn; k < n && dirs_[i] >= 0; ++k, i = i + 1 == n ? 0 : i + 1)
       if (dirs_[i] > 0) keep(i);
-    piece.up = static_cast<uint32_t>(edges_.size());
+    piece.up = static_cast<uint32_t>(kept);
     for (size_t k = 0, i = turn == 0 ? n - 1 : turn - 1; k < n && dirs_[i] <= 0; ++k, i = i == 0 ? n - 1 : i - 1)
       if (dirs_[i] < 0) keep(i);
   } else {
     for (size_t i = 0; i < n; ++i)
       if (dirs_[i] != 0) keep(i);
   }
-  piece.end = static_cast<uint32_t>(edges_.size());
+  edges_.resize(kept);
+  piece.end = static_cast<uint32_t>(kept);
   if (piece.begin == piece.end) return;
   // Both chains hold the same rows; should rounding ever leave one without them, the piece is
   // still covered row by row.
@@ -140,9 +144,17 @@ const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const s
   if (std::floor(c.x) != c.x - 0.5 || std::floor(c.y) != c.y - 0.5 || !SharedExponent(c.x, reach, key.exponentX) ||
       !SharedExponent(c.y, reach, key.exponentY))
     return nullptr;
-  for (const DiscPattern& d : discs_)
-    if (d.r == key.r && d.n == key.n && d.exponentX == key.exponentX && d.exponentY == key.exponentY)
-      return d.spans.empty() ? nullptr : &d;
+  // A stroke asks for the same pattern disc after disc.
+  const auto same = [&key](const DiscPattern& d) {
+    return d.r == key.r && d.n == key.n && d.exponentX == key.exponentX && d.exponentY == key.exponentY;
+  };
+  if (lastDisc_ < discs_.size() && same(discs_[lastDisc_]))
+    return discs_[lastDisc_].spans.empty() ? nullptr : &discs_[lastDisc_];
+  for (size_t i = 0; i < discs_.size(); ++i) {
+    if (!same(discs_[i])) continue;
+    lastDisc_ = i;
+    return discs_[i].spans.empty() ? nullptr : &discs_[i];
+  }
   if (discs_.size() >= kPatterns) return nullptr;
   const size_t n = directions.size();
   points_.resize(n);
@@ -175,6 +187,7 @@ const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const s
     key.spans.emplace_back(static_cast<int>(std::min(b[0], b[1]) - cx), static_cast<int>(std::max(b[0], b[1]) - cx));
   }
   if (!twice) key.spans.clear();
+  lastDisc_ = discs_.size();
   discs_.push_back(std::move(key));
   return discs_.back().spans.empty() ? nullptr : &discs_.back();
 }
@@ -243,17 +256,19 @@ PieceUnion::Walker PieceUnion::Start(const Edge& e, uint32_t index, int y) {
   return w;
 }
 
-// One step on to row y along edge e, which the walker crosses.
-void PieceUnion::Advance(Walker& w, const Edge& e, int y) {
+// One step on to row y along edge e, which the walker crosses. The steps and the covering are
+// the inner loop of the scan, kept inline.
+[[gnu::always_inline]] inline void PieceUnion::Advance(Walker& w, const Edge& e, int y) {
   const double r = w.r - w.stepF;
   const bool borrow = r < 0;
   w.r = r + static_cast<double>(borrow);
   w.b += w.stepQ + static_cast<int64_t>(borrow);
-  if (w.r < w.tol || w.r > 1 - w.tol) Resync(w, e, y);
+  if (w.r < w.tol || w.r > 1 - w.tol) [[unlikely]]
+    Resync(w, e, y);
 }
 
 // On to row y of a chain: the next edge where this one ends.
-void PieceUnion::StepChain(Walker& w, int y) const {
+[[gnu::always_inline]] inline void PieceUnion::StepChain(Walker& w, int y) const {
   if (w.last <= y) {
     w = Start(edges_[w.edge + 1], w.edge + 1, y);
   } else {
@@ -262,7 +277,7 @@ void PieceUnion::StepChain(Walker& w, int y) const {
 }
 
 // Pixels [x0, x1) of the band's row; the row's summary marks the words touched.
-void PieceUnion::Cover(int row, int64_t x0, int64_t x1) {
+[[gnu::always_inline]] inline void PieceUnion::Cover(int row, int64_t x0, int64_t x1) {
   x0 = std::max(x0, maskLeft_) - maskLeft_;
   x1 = std::min(x1, maskRight_) - maskLeft_;
   if (x0 >= x1) return;

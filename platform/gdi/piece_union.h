@@ -102,6 +102,7 @@ class PieceUnion {
   std::vector<uint32_t> activeRows_;
   // Kept from stroke to stroke; a pattern is never dropped while a stroke refers to it.
   std::vector<DiscPattern> discs_;
+  size_t lastDisc_ = 0;
   std::vector<std::pair<int64_t, int>> crossings_;
   // The pixels of a band of rows that some piece covers, a bit each, from column maskLeft_.
   std::vector<uint64_t> mask_;
