@@ -1,14 +1,17 @@
 // The fast fill paths must paint exactly what the general ones paint: whole-pixel polygons
-// stepped in integers against the floating scan of the same outline, and wide strokes filled
-// piece by piece (R2_COPYPEN) against their union in one pass (R2_XORPEN over black).
+// stepped in integers against the floating scan of the same outline, the union of a wide
+// pen's pieces against each piece scanned on its own, and every pixel of a stroke once
+// (R2_XORPEN over black paints what R2_COPYPEN paints).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/piece_union.h"
 #include "platform/gdi/polygon_fill.h"
 
 namespace uao::gdi::test {
@@ -34,23 +37,46 @@ std::vector<RGBQUAD> Greys() {
   return table;
 }
 
-// An 8-bit grey page, black at first.
+// An 8-bit grey page, black at first; side pixels square from origin are compared.
 struct Target {
-  Target() : surface(Surface::Create(kSide, -kSide, 8, Greys().data(), 256)), hdc(CreateSurfaceDC(surface.get())) {
-    PatBlt(hdc, 0, 0, kSide, kSide, BLACKNESS);
+  explicit Target(int origin = 0)
+      : origin(origin),
+        surface(Surface::Create(origin + kSide, -(origin + kSide), 8, Greys().data(), 256)),
+        hdc(CreateSurfaceDC(surface.get())) {
+    PatBlt(hdc, origin, origin, kSide, kSide, BLACKNESS);
   }
   ~Target() { DeleteDC(hdc); }
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
   bool SameAs(const Target& other) const {
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x)
+    for (int y = origin; y < origin + kSide; ++y)
+      for (int x = origin; x < origin + kSide; ++x)
         if (surface->GetPixel(x, y) != other.surface->GetPixel(x, y)) return false;
     return true;
   }
+  int origin;
   std::unique_ptr<Surface> surface;
   HDC hdc;
 };
+
+BrushPattern White() {
+  BrushPattern white;
+  white.null = false;
+  white.solid = true;
+  white.pixel = 255;
+  return white;
+}
+
+// Directions of the vertices of a pen's round end of radius r, as strokes make them.
+std::vector<PointF> CircleDirections(double r) {
+  const size_t n = std::max<size_t>(8, 2 * static_cast<size_t>(std::ceil(r * 2.0)));
+  std::vector<PointF> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+    out[i] = PointF{std::cos(a), std::sin(a)};
+  }
+  return out;
+}
 
 TEST(FillPaths, IntegerPolygonsMatchTheFloatingScan) {
   Sequence random;
@@ -66,10 +92,7 @@ TEST(FillPaths, IntegerPolygonsMatchTheFloatingScan) {
     Polygon(stepped.hdc, points.data(), static_cast<int>(points.size()));
 
     DeviceContext* dc = DeviceContext::FromHandle(scanned.hdc);
-    BrushPattern white;
-    white.null = false;
-    white.solid = true;
-    white.pixel = 255;
+    const BrushPattern white = White();
     SpanPainter painter(*dc, white, R2_COPYPEN);
     Contour outline;
     for (const POINT& p : points) outline.push_back(PointF{static_cast<double>(p.x), static_cast<double>(p.y)});
@@ -96,6 +119,70 @@ TEST(FillPaths, StrokePiecesMatchTheirUnion) {
     }
     DeleteObject(pen);
     ASSERT_TRUE(pieces.SameAs(joined)) << "stroke " << round;
+  }
+}
+
+// Pieces of every shape the union is given (a pen's segments and round ends, and outlines that
+// cross a row more than twice), fractional and far from the origin where adding a coordinate
+// rounds, under a clip box: the union, inverted once over black, paints what each piece
+// scanned on its own paints.
+TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
+  Sequence random;
+  for (int origin : {0, 2900}) {
+    Target reference(origin), joined(origin);
+    for (int round = 0; round < 200; ++round) {
+      SCOPED_TRACE(::testing::Message() << "origin " << origin << " round " << round);
+      const int left = origin + random.Next(kSide / 2), top = origin + random.Next(kSide / 2);
+      const int right = left + 8 + random.Next(kSide / 2), bottom = top + 8 + random.Next(kSide / 2);
+      for (Target* t : {&reference, &joined}) {
+        SelectClipRgn(t->hdc, nullptr);
+        PatBlt(t->hdc, origin, origin, kSide, kSide, BLACKNESS);
+        if (round % 2 == 1) IntersectClipRect(t->hdc, left, top, right, bottom);
+      }
+      const BrushPattern white = White();
+      SpanPainter each(*DeviceContext::FromHandle(reference.hdc), white, R2_COPYPEN);
+      SpanPainter once(*DeviceContext::FromHandle(joined.hdc), white, R2_XORPEN);
+      PieceUnion pieces;
+      pieces.Reset(once.Bounds());
+      auto at = [&](int spread) { return origin - 8 + random.Next(kSide + 16) + random.Next(spread) / 64.0; };
+      for (int k = 1 + random.Next(6); k > 0; --k) {
+        Contour piece;
+        switch (random.Next(4)) {
+          case 0: {
+            // A segment of a pen of width 2 to 22 between pixel centres.
+            const PointF p{std::floor(at(1)) + 0.5, std::floor(at(1)) + 0.5};
+            const PointF q{std::floor(at(1)) + 0.5, std::floor(at(1)) + 0.5};
+            const double len = std::hypot(q.x - p.x, q.y - p.y), hw = 1 + random.Next(11);
+            if (len == 0) continue;
+            const double nx = -(q.y - p.y) / len * hw, ny = (q.x - p.x) / len * hw;
+            piece = {{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
+            break;
+          }
+          case 1: {
+            // A round end at a pixel centre: half of them fall where adding the centre rounds
+            // differently on either side of a power of two.
+            const PointF c{std::floor(at(1)) + 0.5, std::floor(at(1)) + 0.5};
+            const double r = (2 + random.Next(24)) / 2.0;
+            const std::vector<PointF> directions = CircleDirections(r);
+            for (const PointF& d : directions) piece.push_back(PointF{c.x + r * d.x, c.y + r * d.y});
+            pieces.AddDisc(c, r, directions);
+            FillContours(each, {piece}, WINDING);
+            continue;
+          }
+          case 2:
+            piece = {{at(64), at(64)}, {at(64), at(64)}, {at(64), at(64)}};
+            break;
+          default:
+            for (int v = 5 + random.Next(4); v > 0; --v) piece.push_back(PointF{at(64), at(64)});
+            break;
+        }
+        pieces.Add(piece.data(), piece.size());
+        FillContours(each, {piece}, WINDING);
+      }
+
+      pieces.Fill(once);
+      ASSERT_TRUE(reference.SameAs(joined));
+    }
   }
 }
 
