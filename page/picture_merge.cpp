@@ -84,15 +84,22 @@ void CopySampled(const uint8_t* from, const std::vector<uint32_t>& columns, uint
   }
 }
 
+uint8_t LevelOf(const uint8_t* bgr) {
+  return static_cast<uint8_t>((77u * bgr[2] + 150u * bgr[1] + 29u * bgr[0] + 128u) >> 8);
+}
+
 // The grey levels of the sampled pixels; columns hold byte offsets for colours, pixel
-// positions for entries.
+// positions for entries. Unstretched, the columns follow each other.
 void LevelsSampled(const uint8_t* from, const std::vector<uint32_t>& columns, const RowPlan& plan, uint16_t bits,
-                   uint8_t* levels) {
+                   bool unstretched, uint8_t* levels) {
   if (plan.from == RowPlan::From::kColour) {
-    for (const uint32_t column : columns) {
-      const uint8_t* c = from + column;
-      *levels++ = static_cast<uint8_t>((77u * c[2] + 150u * c[1] + 29u * c[0] + 128u) >> 8);
+    if (unstretched) {
+      const size_t step = bits / 8u;
+      const uint8_t* c = from + columns.front();
+      for (size_t i = 0; i < columns.size(); ++i, c += step) levels[i] = LevelOf(c);
+      return;
     }
+    for (const uint32_t column : columns) *levels++ = LevelOf(from + column);
     return;
   }
   if (bits == 8) {
@@ -108,6 +115,8 @@ void MergeByRows(Pixels& page, const Pixels& picture, const RECT& place, const V
   const int64_t height = int64_t{place.bottom} - place.top;
   const int64_t sw = picture.layout.width;
   const int64_t sh = picture.layout.rows;
+  // A picture as wide as its place samples each column once, in order.
+  const bool unstretched = sw == width;
   const bool bytesPerPixel = plan.from == RowPlan::From::kBytes || plan.from == RowPlan::From::kColour;
   const uint32_t pictureStep = bytesPerPixel ? bits / 8u : 1;
   std::vector<uint32_t> columns(static_cast<size_t>(v.right - v.left));
@@ -129,7 +138,7 @@ void MergeByRows(Pixels& page, const Pixels& picture, const RECT& place, const V
     if (plan.twoLevel) {
       if (!again)
         LevelsSampled(DibRow(picture.bytes, picture.layout, static_cast<uint32_t>(sy)), columns, plan, bits,
-                      levels.data());
+                      unstretched, levels.data());
       image::PackTwoLevel(levels.data(), static_cast<int>(levels.size()), 128, plan.whiteIsOne, row,
                           static_cast<int>(v.left));
       continue;
@@ -143,7 +152,9 @@ void MergeByRows(Pixels& page, const Pixels& picture, const RECT& place, const V
     previous = row;
     const uint8_t* from = DibRow(picture.bytes, picture.layout, static_cast<uint32_t>(sy));
     if (plan.from != RowPlan::From::kBytes) {
-      LevelsSampled(from, columns, plan, bits, row + left);
+      LevelsSampled(from, columns, plan, bits, unstretched, row + left);
+    } else if (unstretched) {
+      std::memcpy(row + left, from + columns.front(), n);
     } else if (pageStep == 3) {
       CopySampled<3>(from, columns, row + left);
     } else if (pageStep == 4) {

@@ -215,9 +215,12 @@ TEST_P(MergeKernels, APictureMergesAsThroughImagesOfBothFormats) {
     SIZE picture;
     RECT place;
   };
-  // Stretched past the top-left corner, shrunk, and stretched past the bottom-right corner.
+  // Stretched past the top-left corner, shrunk, at its own size, only taller, and stretched
+  // past the bottom-right corner.
   const std::vector<Placing> placings = {{{7, 5}, {-4, -3, 19, 8}},
                                          {{40, 30}, {9, 4, 22, 13}},
+                                         {{30, 9}, {-3, 5, 27, 14}},
+                                         {{30, 9}, {20, 2, 50, 21}},
                                          {{6, 4}, {kWidth - 9, kHeight - 5, kWidth + 12, kHeight + 9}}};
   for (const Format& format : pictures) {
     for (const Placing& placing : placings) {
