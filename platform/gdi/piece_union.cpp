@@ -140,13 +140,14 @@ void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directio
 // change of exponent, or a row meets the polygon other than twice.
 const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const std::vector<PointF>& directions) {
   const double reach = r + 2;
-  DiscPattern key{r, directions.size(), 0, 0, 0, {}};
-  if (std::floor(c.x) != c.x - 0.5 || std::floor(c.y) != c.y - 0.5 || !SharedExponent(c.x, reach, key.exponentX) ||
-      !SharedExponent(c.y, reach, key.exponentY))
+  const size_t n = directions.size();
+  int exponent_x = 0, exponent_y = 0;
+  if (std::floor(c.x) != c.x - 0.5 || std::floor(c.y) != c.y - 0.5 || !SharedExponent(c.x, reach, exponent_x) ||
+      !SharedExponent(c.y, reach, exponent_y))
     return nullptr;
   // A stroke asks for the same pattern disc after disc.
-  const auto same = [&key](const DiscPattern& d) {
-    return d.r == key.r && d.n == key.n && d.exponentX == key.exponentX && d.exponentY == key.exponentY;
+  const auto same = [&](const DiscPattern& d) {
+    return d.r == r && d.n == n && d.exponentX == exponent_x && d.exponentY == exponent_y;
   };
   if (lastDisc_ < discs_.size() && same(discs_[lastDisc_]))
     return discs_[lastDisc_].spans.empty() ? nullptr : &discs_[lastDisc_];
@@ -156,7 +157,7 @@ const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const s
     return discs_[i].spans.empty() ? nullptr : &discs_[i];
   }
   if (discs_.size() >= kPatterns) return nullptr;
-  const size_t n = directions.size();
+  DiscPattern key{r, n, exponent_x, exponent_y, 0, {}};
   points_.resize(n);
   double top = c.y, bottom = c.y;
   for (size_t i = 0; i < n; ++i) {
@@ -208,12 +209,19 @@ void PieceUnion::SortPieces() {
     order_[static_cast<size_t>(counts_[static_cast<size_t>(pieces_[i].first - lo)]++)] = static_cast<uint32_t>(i);
 }
 
-void PieceUnion::Resync(Walker& w, const Edge& e, int y) {
+PieceUnion::Boundary PieceUnion::Exact(const Edge& e, int y) {
   const double yc = y + 0.5;
   const double u = e.x0 + (e.x1 - e.x0) * (yc - e.y0) / (e.y1 - e.y0) - 0.5;
   const double b = std::ceil(u);
-  w.b = static_cast<int64_t>(b);
-  w.r = b - u;
+  return Boundary{static_cast<int64_t>(b), b - u};
+}
+
+// The walker's boundary worked out from the edge's ends. The walker's fields are set here,
+// inline, so that no store into the mask can be taken to change them.
+[[gnu::always_inline]] inline void PieceUnion::Resync(Walker& w, const Edge& e, int y) {
+  const Boundary exact = Exact(e, y);
+  w.b = exact.b;
+  w.r = exact.r;
 }
 
 PieceUnion::Walker PieceUnion::Start(const Edge& e, uint32_t index, int y) {
@@ -276,13 +284,15 @@ PieceUnion::Walker PieceUnion::Start(const Edge& e, uint32_t index, int y) {
   }
 }
 
-// Pixels [x0, x1) of the band's row; the row's summary marks the words touched.
-[[gnu::always_inline]] inline void PieceUnion::Cover(int row, int64_t x0, int64_t x1) {
-  x0 = std::max(x0, maskLeft_) - maskLeft_;
-  x1 = std::min(x1, maskRight_) - maskLeft_;
+namespace {
+
+// Pixels [x0, x1) of a row of the mask, whose first column is left and whose columns end
+// before right; its summary marks the words touched.
+[[gnu::always_inline]] inline void CoverSpan(uint64_t* __restrict line, uint64_t* __restrict summary, int64_t left,
+                                             int64_t right, int64_t x0, int64_t x1) {
+  x0 = std::max(x0, left) - left;
+  x1 = std::min(x1, right) - left;
   if (x0 >= x1) return;
-  uint64_t* line = &mask_[static_cast<size_t>(row) * maskWords_];
-  uint64_t* summary = &summary_[static_cast<size_t>(row) * summaryWords_];
   const auto w0 = static_cast<size_t>(x0 >> 6), w1 = static_cast<size_t>((x1 - 1) >> 6);
   const uint64_t head = ~uint64_t{0} << (x0 & 63), tail = ~uint64_t{0} >> (63 - ((x1 - 1) & 63));
   if (w0 == w1) {
@@ -296,14 +306,30 @@ PieceUnion::Walker PieceUnion::Start(const Edge& e, uint32_t index, int y) {
   for (size_t w = w0; w <= w1; ++w) summary[w >> 6] |= uint64_t{1} << (w & 63);
 }
 
+}  // namespace
+
+void PieceUnion::Cover(int row, int64_t x0, int64_t x1) {
+  CoverSpan(&mask_[static_cast<size_t>(row) * maskWords_], &summary_[static_cast<size_t>(row) * summaryWords_],
+            maskLeft_, maskRight_, x0, x1);
+}
+
+// The walkers and the mask's place are kept in locals, which stores into the mask's words
+// cannot touch.
 void PieceUnion::CoverMonotone(ActivePiece& a, int from, int to, int last) {
-  for (int y = from; y < to; ++y) {
-    Cover(y - bandTop_, std::min(a.down.b, a.walkerUp.b), std::max(a.down.b, a.walkerUp.b));
+  Walker down = a.down, up = a.walkerUp;
+  const size_t words = maskWords_, summary_words = summaryWords_;
+  const int64_t left = maskLeft_, right = maskRight_;
+  uint64_t* line = mask_.data() + static_cast<size_t>(from - bandTop_) * words;
+  uint64_t* summary = summary_.data() + static_cast<size_t>(from - bandTop_) * summary_words;
+  for (int y = from; y < to; ++y, line += words, summary += summary_words) {
+    CoverSpan(line, summary, left, right, std::min(down.b, up.b), std::max(down.b, up.b));
     if (y + 1 < last) {
-      StepChain(a.down, y + 1);
-      StepChain(a.walkerUp, y + 1);
+      StepChain(down, y + 1);
+      StepChain(up, y + 1);
     }
   }
+  a.down = down;
+  a.walkerUp = up;
 }
 
 // Where the piece's own winding is not zero, its crossings on each row taken in order.
@@ -313,9 +339,7 @@ void PieceUnion::CoverLoose(const Piece& p, int from, int to) {
     for (uint32_t i = p.begin; i < p.end; ++i) {
       const Edge& e = edges_[i];
       if (y < e.first || y >= e.last) continue;
-      Walker w{};
-      Resync(w, e, y);
-      crossings_.emplace_back(w.b, e.dir);
+      crossings_.emplace_back(Exact(e, y).b, e.dir);
     }
     std::sort(crossings_.begin(), crossings_.end());
     int winding = 0;

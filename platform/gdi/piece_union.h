@@ -76,7 +76,13 @@ class PieceUnion {
     uint32_t piece;
   };
 
+  struct Boundary {
+    int64_t b;
+    double r;
+  };
+
   static Walker Start(const Edge& e, uint32_t index, int y);
+  static Boundary Exact(const Edge& e, int y);
   static void Resync(Walker& w, const Edge& e, int y);
   static void Advance(Walker& w, const Edge& e, int y);
   void StepChain(Walker& w, int y) const;
