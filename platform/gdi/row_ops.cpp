@@ -95,8 +95,11 @@ void FillPixelRun(Surface& s, int y, int x0, int x1, const RowPattern& p) {
 }
 
 void FillBlock(uint8_t* p, size_t n, const RowPattern& pattern) {
-  if (pattern.bpp == 8) {
-    std::memset(p, static_cast<int>(pattern.pixel & 0xFF), n);
+  // A grey at 24 bits is one byte value too, which memset writes fastest.
+  const bool oneByte = pattern.bpp == 8 || (pattern.bpp == 24 && pattern.bytes[0] == pattern.bytes[1] &&
+                                            pattern.bytes[1] == pattern.bytes[2]);
+  if (oneByte) {
+    std::memset(p, pattern.bytes[0], n);
     return;
   }
   // A run of patterns that stays in the first-level cache, copied along the block, lets the

@@ -186,5 +186,26 @@ TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
   }
 }
 
+TEST(FillPaths, WholeTrueColourPageTakesTheBrushColourEverywhere) {
+  // 60,000 bytes: longer than the run of patterns a whole-page fill copies along the block, so
+  // the copies and the short last one are painted too. A grey is one byte value, set at once.
+  constexpr int kWidth = 200;
+  constexpr int kHeight = 100;
+  for (COLORREF colour : {RGB(0xC0, 0x80, 0x40), RGB(0x80, 0x80, 0x80)}) {
+    std::unique_ptr<Surface> page = Surface::Create(kWidth, -kHeight, 24, nullptr, 0);
+    HDC hdc = CreateSurfaceDC(page.get());
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ old = SelectObject(hdc, brush);
+    PatBlt(hdc, 0, 0, kWidth, kHeight, PATCOPY);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) wrong += GetPixel(hdc, x, y) != colour ? 1 : 0;
+    EXPECT_EQ(wrong, 0) << std::hex << colour;
+    SelectObject(hdc, old);
+    DeleteObject(brush);
+    DeleteDC(hdc);
+  }
+}
+
 }  // namespace
 }  // namespace uao::gdi::test
