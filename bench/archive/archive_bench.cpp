@@ -252,6 +252,46 @@ void BM_BaselineWriteObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The hand loop with the two calls per object the format makes an archive do: one asks the
+// object for its class, the other writes its fields. Both go through pointers the compiler
+// cannot see through, as virtual GetRuntimeClass and Serialize do; this is the floor of any
+// archive that calls them.
+const CRuntimeClass* ClassOf(const CBenchItem& /*item*/) { return RUNTIME_CLASS(CBenchItem); }
+
+void PutFields(const CBenchItem& item, BYTE*& out) {
+  PutRaw(out, item.a);
+  PutRaw(out, item.b);
+}
+
+void BM_BaselineWriteObjectsWithCalls(benchmark::State& state) {
+  auto count = static_cast<int>(state.range(0));
+  std::vector<CBenchItem> items = Items(count);
+  const CRuntimeClass* (*classOf)(const CBenchItem&) = ClassOf;
+  void (*putFields)(const CBenchItem&, BYTE*&) = PutFields;
+  benchmark::DoNotOptimize(classOf);
+  benchmark::DoNotOptimize(putFields);
+  for (auto _ : state) {
+    Bytes buffer(16 + static_cast<size_t>(count) * 10);
+    BYTE* out = buffer.data();
+    const CRuntimeClass* last = nullptr;
+    for (const CBenchItem& item : items) {
+      const CRuntimeClass* classRef = classOf(item);
+      if (classRef != last) {
+        PutRaw<WORD>(out, 0xFFFF);
+        PutRaw<WORD>(out, 1);
+        PutRaw<WORD>(out, 10);
+        out = std::copy_n("CBenchItem", 10, out);
+        last = classRef;
+      } else {
+        PutRaw<WORD>(out, 0x8001);
+      }
+      putFields(item, out);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_ArchiveReadObjects(benchmark::State& state) {
   auto count = static_cast<int>(state.range(0));
   std::vector<CBenchItem> items = Items(count);
@@ -307,6 +347,7 @@ BENCHMARK(BM_BaselineReadStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWriteObjects)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWriteObjectsSized)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineWriteObjects)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineWriteObjectsWithCalls)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveReadObjects)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineReadObjects)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
