@@ -42,7 +42,7 @@ void PieceUnion::Reset(const RECT& bounds) {
   // Patterns of pens no longer in use make room for new ones between strokes.
   if (discs_.size() >= kPatterns) discs_.clear();
   bounds_ = bounds;
-  edges_.clear();
+  edgeCount_ = 0;
   pieces_.clear();
   minX_ = std::numeric_limits<double>::infinity();
   maxX_ = -std::numeric_limits<double>::infinity();
@@ -50,8 +50,8 @@ void PieceUnion::Reset(const RECT& bounds) {
 
 void PieceUnion::Add(const PointF* points, size_t count) {
   const size_t n = count;
-  dirs_.resize(n);
-  rows_.resize(n);
+  if (dirs_.size() < n) dirs_.resize(n);
+  if (rows_.size() < n) rows_.resize(n);
   int previous = 0;
   for (size_t i = 0; i < n; ++i) {
     const double py = points[i].y, qy = points[i + 1 == n ? 0 : i + 1].y;
@@ -70,9 +70,9 @@ void PieceUnion::Add(const PointF* points, size_t count) {
     }
     previous = dirs_[i];
   }
-  // Room for every side, written in place and trimmed after.
-  const size_t begin = edges_.size();
-  edges_.resize(begin + n);
+  // Room for every side, written in place.
+  const size_t begin = edgeCount_;
+  if (edges_.size() < begin + n) edges_.resize(std::max(2 * edges_.size(), begin + n));
   size_t kept = begin;
   Piece piece{INT_MAX, INT_MIN, static_cast<uint32_t>(begin), 0, 0, turns == 1 ? Kind::kMonotone : Kind::kLoose, 0, 0};
   double min_x = minX_, max_x = maxX_;
@@ -104,7 +104,7 @@ void PieceUnion::Add(const PointF* points, size_t count) {
     for (size_t i = 0; i < n; ++i)
       if (dirs_[i] != 0) keep(i);
   }
-  edges_.resize(kept);
+  edgeCount_ = kept;
   piece.end = static_cast<uint32_t>(kept);
   if (piece.begin == piece.end) return;
   // Both chains hold the same rows; should rounding ever leave one without them, the piece is

@@ -98,7 +98,10 @@ class PieceUnion {
   std::vector<PointF> points_;
   std::vector<int> dirs_;
   std::vector<int> rows_;
+  // The edges of the pieces are edges_[0, edgeCount_); the vector only grows, so that a piece
+  // writes its edges in place.
   std::vector<Edge> edges_;
+  size_t edgeCount_ = 0;
   std::vector<Piece> pieces_;
   double minX_ = 0, maxX_ = 0;
   std::vector<uint32_t> order_;
