@@ -3,8 +3,10 @@
 // touch each pixel once instead of going through pixel values one at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gdi/surface.h"
 
@@ -37,6 +39,26 @@ class ColourRows {
 // Sets pixels [x, x + n) of a two-level row to `high` where the level is at least threshold
 // and to the other value elsewhere, keeping the row's other bits.
 void PackTwoLevel(const uint8_t* levels, int n, uint32_t threshold, bool high, uint8_t* row, int x);
+
+// Whether the eight pixels of kStep bytes from p are of one colour: their bytes from the
+// second pixel on equal those one pixel before, compared eight at a time. Documents and stamps
+// hold wide areas of one colour, whose pixels can then be taken eight at a time.
+template <size_t kStep>
+bool EightOfOneColour(const uint8_t* p) {
+  uint64_t here = 0, before = 0;
+  if constexpr (kStep == 1) {
+    std::memcpy(&here, p, 8);
+    return here == (here & 0xFF) * 0x0101010101010101ull;
+  }
+  // The last comparison ends with the eighth pixel and may overlap the one before.
+  for (size_t b = kStep; b < 8 * kStep; b += 8) {
+    const size_t at = std::min(b, 8 * kStep - 8);
+    std::memcpy(&here, p + at, 8);
+    std::memcpy(&before, p + at - kStep, 8);
+    if (here != before) return false;
+  }
+  return true;
+}
 
 // Copies n pixels of 1 bit from bit sx of one row to bit dx of another, keeping the other
 // bits of the destination; the rows do not overlap.

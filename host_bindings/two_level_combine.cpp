@@ -7,6 +7,7 @@
 
 #include "host_bindings/image.h"
 #include "host_bindings/image_internal.h"
+#include "host_bindings/image_rows.h"
 #include "platform/gdi/surface.h"
 
 using uao::gdi::Surface;
@@ -64,28 +65,12 @@ class PageLevels {
  private:
   static bool NoRun(int /*x*/) { return false; }
 
-  // Whether the eight page pixels from x are one colour: their bytes from the second pixel on
-  // equal those one pixel before, compared eight at a time.
+  // Whether the eight page pixels from x are one colour.
   template <size_t kStep>
   class EightSame {
    public:
     explicit EightSame(const uint8_t* row) : row_(row) {}
-    bool operator()(int x) const {
-      const uint8_t* p = row_ + static_cast<ptrdiff_t>(x) * kStep;
-      uint64_t here = 0, before = 0;
-      if constexpr (kStep == 1) {
-        std::memcpy(&here, p, 8);
-        return here == (here & 0xFF) * 0x0101010101010101ull;
-      }
-      // The last comparison ends with the eighth pixel and may overlap the one before.
-      for (size_t b = kStep; b < 8 * kStep; b += 8) {
-        const size_t at = std::min(b, 8 * kStep - 8);
-        std::memcpy(&here, p + at, 8);
-        std::memcpy(&before, p + at - kStep, 8);
-        if (here != before) return false;
-      }
-      return true;
-    }
+    bool operator()(int x) const { return EightOfOneColour<kStep>(row_ + static_cast<ptrdiff_t>(x) * kStep); }
 
    private:
     const uint8_t* row_;

@@ -88,17 +88,27 @@ uint8_t LevelOf(const uint8_t* bgr) {
   return static_cast<uint8_t>((77u * bgr[2] + 150u * bgr[1] + 29u * bgr[0] + 128u) >> 8);
 }
 
+// The grey levels of n colours in order, eight at a time where they are one colour.
+template <size_t kStep>
+void LevelsInOrder(const uint8_t* c, size_t n, uint8_t* levels) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8, c += 8 * kStep) {
+    if (image::EightOfOneColour<kStep>(c)) {
+      std::memset(levels + i, LevelOf(c), 8);
+      continue;
+    }
+    for (size_t k = 0; k < 8; ++k) levels[i + k] = LevelOf(c + kStep * k);
+  }
+  for (; i < n; ++i, c += kStep) levels[i] = LevelOf(c);
+}
+
 // The grey levels of the sampled pixels; columns hold byte offsets for colours, pixel
 // positions for entries. Unstretched, the columns follow each other.
 void LevelsSampled(const uint8_t* from, const std::vector<uint32_t>& columns, const RowPlan& plan, uint16_t bits,
                    bool unstretched, uint8_t* levels) {
   if (plan.from == RowPlan::From::kColour) {
-    if (unstretched) {
-      const size_t step = bits / 8u;
-      const uint8_t* c = from + columns.front();
-      for (size_t i = 0; i < columns.size(); ++i, c += step) levels[i] = LevelOf(c);
-      return;
-    }
+    if (unstretched && bits == 24) return LevelsInOrder<3>(from + columns.front(), columns.size(), levels);
+    if (unstretched) return LevelsInOrder<4>(from + columns.front(), columns.size(), levels);
     for (const uint32_t column : columns) *levels++ = LevelOf(from + column);
     return;
   }

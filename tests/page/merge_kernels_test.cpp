@@ -62,19 +62,25 @@ const std::vector<Format>& PageFormats() {
   return formats;
 }
 
-// A picture or page of the format with pixels of `seed`, read and written by pixel value (an
-// entry, or blue, green and red bytes in the low three bytes).
+// A picture or page of the format with pixels of `seed`, in runs of `run` that start at a
+// different column on each row, read and written by pixel value (an entry, or blue, green and
+// red bytes in the low three bytes).
 class Image {
  public:
-  Image(const Format& format, LONG width, LONG height, unsigned seed) : format_(format) {
+  Image(const Format& format, LONG width, LONG height, unsigned seed, LONG run = 1) : format_(format) {
     std::vector<RGBQUAD> table = format.table;
     if (!image_.CreateImage(format.bits, width, height, static_cast<int>(table.size()),
                             table.empty() ? nullptr : table.data(), 3780, 3780, 15, 0, 0)) {
       throw std::runtime_error("cannot make an image");
     }
     std::mt19937 random(seed);
-    for (LONG y = 0; y < height; ++y)
-      for (LONG x = 0; x < width; ++x) Set(x, y, table.empty() ? random() & 0xFFFFFFu : random() % table.size());
+    for (LONG y = 0; y < height; ++y) {
+      uint32_t v = 0;
+      for (LONG x = 0; x < width; ++x) {
+        if (x == 0 || (x + y) % run == 0) v = table.empty() ? random() & 0xFFFFFFu : random() % table.size();
+        Set(x, y, v);
+      }
+    }
   }
 
   Vemo& Get() { return image_; }
@@ -224,12 +230,15 @@ TEST_P(MergeKernels, APictureMergesAsThroughImagesOfBothFormats) {
                                          {{6, 4}, {kWidth - 9, kHeight - 5, kWidth + 12, kHeight + 9}}};
   for (const Format& format : pictures) {
     for (const Placing& placing : placings) {
-      Image picture(format, placing.picture.cx, placing.picture.cy, 5);
-      Image page(PageFormat(), kWidth, kHeight, 9);
-      Image general(PageFormat(), kWidth, kHeight, 9);
-      ASSERT_TRUE(MergePicture(page.Get(), picture.Get(), placing.place));
-      ASSERT_TRUE(MergePictureThroughImages(general.Get(), picture.Get(), placing.place));
-      EXPECT_EQ(page.Bytes(), general.Bytes()) << format.name << " into " << placing.place.left;
+      for (const LONG run : {1, 11}) {
+        Image picture(format, placing.picture.cx, placing.picture.cy, 5, run);
+        Image page(PageFormat(), kWidth, kHeight, 9);
+        Image general(PageFormat(), kWidth, kHeight, 9);
+        ASSERT_TRUE(MergePicture(page.Get(), picture.Get(), placing.place));
+        ASSERT_TRUE(MergePictureThroughImages(general.Get(), picture.Get(), placing.place));
+        EXPECT_EQ(page.Bytes(), general.Bytes())
+            << format.name << " into " << placing.place.left << ", runs of " << run;
+      }
     }
   }
 }
