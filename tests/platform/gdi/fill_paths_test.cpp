@@ -105,11 +105,22 @@ TEST(FillPaths, StrokePiecesMatchTheirUnion) {
   Sequence random;
   const DWORD kinds[] = {PS_ENDCAP_ROUND | PS_JOIN_ROUND, PS_ENDCAP_SQUARE | PS_JOIN_MITER,
                          PS_ENDCAP_FLAT | PS_JOIN_BEVEL};
-  for (int round = 0; round < 150; ++round) {
+  // First a polyline whose bevel joins include a sliver that rounding turns over: counted as
+  // one winding over all the pieces, it cancelled the pieces beneath it.
+  const std::vector<POINT> turned{{61, 3},  {-9, 45},  {33, 36}, {17, 45}, {-9, 44},
+                                  {-12, 31}, {40, 56}, {38, 51}, {14, -9}, {-16, 10}};
+  for (int round = -1; round < 150; ++round) {
     std::vector<POINT> points(2 + random.Next(8));
     for (POINT& p : points) p = POINT{random.Next(kSide), random.Next(kSide)};
+    int width = 2 + random.Next(10);
+    DWORD kind = kinds[round < 0 ? 0 : round % 3];
+    if (round < 0) {
+      points = turned;
+      width = 16;
+      kind = PS_ENDCAP_ROUND | PS_JOIN_BEVEL;
+    }
     LOGBRUSH brush{BS_SOLID, RGB(255, 255, 255), 0};
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC | kinds[round % 3], 2 + random.Next(10), &brush, 0, nullptr);
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | kind, width, &brush, 0, nullptr);
     Target pieces, joined;
     for (Target* t : {&pieces, &joined}) {
       SelectObject(t->hdc, pen);
