@@ -43,6 +43,13 @@ void PutRaw(BYTE*& out, T value) {
   out += sizeof value;
 }
 
+// The hand loops' output: left unset, as the archive's memory file leaves its new room.
+struct Buffer {
+  explicit Buffer(size_t size) : bytes(new BYTE[size]) {}
+  BYTE* data() { return bytes.get(); }
+  std::unique_ptr<BYTE[]> bytes;
+};
+
 template <typename T>
 T GetRaw(const BYTE*& in, const BYTE* end) {
   T value{};
@@ -87,9 +94,26 @@ void BM_ArchiveWriteInts(benchmark::State& state) {
 
 void BM_BaselineWriteInts(benchmark::State& state) {
   for (auto _ : state) {
-    Bytes buffer(kInts * sizeof(int));
+    Buffer buffer(kInts * sizeof(int));
     BYTE* out = buffer.data();
     for (int i = 0; i < kInts; ++i) PutRaw(out, i);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kInts);
+}
+
+// The hand loop with the room tested before each value, as any writer taking one value at a
+// time must: the early exit keeps the compiler from vectorising it, and the cursor stays in a
+// register. This is the floor of `<<`.
+void BM_BaselineWriteIntsChecked(benchmark::State& state) {
+  for (auto _ : state) {
+    Buffer buffer(kInts * sizeof(int));
+    BYTE* out = buffer.data();
+    const BYTE* end = out + kInts * sizeof(int);
+    for (int i = 0; i < kInts; ++i) {
+      if (end - out < static_cast<std::ptrdiff_t>(sizeof i)) break;
+      PutRaw(out, i);
+    }
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetItemsProcessed(state.iterations() * kInts);
@@ -144,7 +168,7 @@ void BM_BaselineWriteStrings(benchmark::State& state) {
   size_t total = 0;
   for (const CString& text : texts) total += 1 + static_cast<size_t>(text.GetLength());
   for (auto _ : state) {
-    Bytes buffer(total);
+    Buffer buffer(total);
     BYTE* out = buffer.data();
     for (const CString& text : texts) {
       auto length = static_cast<BYTE>(text.GetLength());
@@ -234,7 +258,7 @@ void BM_BaselineWriteObjects(benchmark::State& state) {
   auto count = static_cast<int>(state.range(0));
   std::vector<CBenchItem> items = Items(count);
   for (auto _ : state) {
-    Bytes buffer(16 + static_cast<size_t>(count) * 10);
+    Buffer buffer(16 + static_cast<size_t>(count) * 10);
     BYTE* out = buffer.data();
     PutRaw<WORD>(out, 0xFFFF);
     PutRaw<WORD>(out, 1);
@@ -271,7 +295,7 @@ void BM_BaselineWriteObjectsWithCalls(benchmark::State& state) {
   benchmark::DoNotOptimize(classOf);
   benchmark::DoNotOptimize(putFields);
   for (auto _ : state) {
-    Bytes buffer(16 + static_cast<size_t>(count) * 10);
+    Buffer buffer(16 + static_cast<size_t>(count) * 10);
     BYTE* out = buffer.data();
     const CRuntimeClass* last = nullptr;
     for (const CBenchItem& item : items) {
@@ -338,6 +362,7 @@ void BM_BaselineReadObjects(benchmark::State& state) {
 
 BENCHMARK(BM_ArchiveWriteInts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineWriteInts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineWriteIntsChecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveReadInts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineReadInts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWriteStrings)->Unit(benchmark::kMillisecond);
