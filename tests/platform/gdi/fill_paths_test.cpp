@@ -107,7 +107,7 @@ TEST(FillPaths, StrokePiecesMatchTheirUnion) {
                          PS_ENDCAP_FLAT | PS_JOIN_BEVEL};
   // First a polyline whose bevel joins include a sliver that rounding turns over: counted as
   // one winding over all the pieces, it cancelled the pieces beneath it.
-  const std::vector<POINT> turned{{61, 3},  {-9, 45},  {33, 36}, {17, 45}, {-9, 44},
+  const std::vector<POINT> turned{{61, 3},   {-9, 45}, {33, 36}, {17, 45}, {-9, 44},
                                   {-12, 31}, {40, 56}, {38, 51}, {14, -9}, {-16, 10}};
   for (int round = -1; round < 150; ++round) {
     std::vector<POINT> points(2 + random.Next(8));
