@@ -27,6 +27,21 @@ uint32_t IndexAt(const uint8_t* row, int bpp, int x) {
   }
 }
 
+// The bits of eight levels that are at least the threshold (at most 255), the first level in
+// the highest bit. Each byte is compared without a borrow into the next: with its high bit
+// set first, its low seven bits reach the threshold (or what is left of it above 128) exactly
+// when the high bit stays set after the subtraction.
+uint8_t AtLeast(const uint8_t* levels, uint32_t threshold) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+  uint64_t w = 0;
+  std::memcpy(&w, levels, 8);
+  const uint64_t low = threshold <= 128 ? threshold : threshold - 128;
+  const uint64_t lowReached = (w | kHigh) - low * kOnes;
+  const uint64_t reached = (threshold <= 128 ? lowReached | w : lowReached & w) & kHigh;
+  // Byte k's bit moves to bit 63 - k, and no two products meet.
+  return static_cast<uint8_t>(((reached >> 7) * 0x8040201008040201ull) >> 56);
+}
+
 }  // namespace
 
 GreyRows::GreyRows(const Surface& surface) : surface_(surface) {
@@ -84,11 +99,10 @@ void PackTwoLevel(const uint8_t* levels, int n, uint32_t threshold, bool high, u
     b = on != (flip != 0) ? static_cast<uint8_t>(b | bit) : static_cast<uint8_t>(b & ~bit);
   };
   for (; i < n && ((x + i) & 7) != 0; ++i) setBit(x + i, levels[i] >= threshold);
-  for (; i + 8 <= n; i += 8) {
-    uint32_t byte = 0;
-    for (int k = 0; k < 8; ++k) byte = (byte << 1) | (levels[i + k] >= threshold ? 1u : 0u);
-    row[(x + i) >> 3] = static_cast<uint8_t>(byte ^ flip);
+  if (threshold <= 255) {
+    for (; i + 8 <= n; i += 8) row[(x + i) >> 3] = static_cast<uint8_t>(AtLeast(levels + i, threshold) ^ flip);
   }
+  for (; i + 8 <= n; i += 8) row[(x + i) >> 3] = flip;
   for (; i < n; ++i) setBit(x + i, levels[i] >= threshold);
 }
 
