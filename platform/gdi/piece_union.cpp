@@ -21,6 +21,10 @@ constexpr int kBand = 64;
 // Disc patterns kept: a stroke asks for one radius, at centres of a few exponents.
 constexpr size_t kPatterns = 64;
 
+// Discs of more vertices are scanned as pieces: working a pattern out visits every edge on
+// every row, which only pays for small ones.
+constexpr size_t kPatternVertices = 64;
+
 // Centres from which adding a vertex's offset rounds to a grid of at most a quarter.
 constexpr double kPatternReach = 0x1p40;
 
@@ -156,7 +160,7 @@ const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const s
     lastDisc_ = i;
     return discs_[i].spans.empty() ? nullptr : &discs_[i];
   }
-  if (discs_.size() >= kPatterns) return nullptr;
+  if (discs_.size() >= kPatterns || n > kPatternVertices) return nullptr;
   DiscPattern key{r, n, exponent_x, exponent_y, 0, {}};
   points_.resize(n);
   double top = c.y, bottom = c.y;
@@ -332,26 +336,28 @@ void PieceUnion::CoverMonotone(ActivePiece& a, int from, int to, int last) {
   a.walkerUp = up;
 }
 
-// Where the piece's own winding is not zero, its crossings on each row taken in order.
+// Where the piece's own winding is not zero, its crossings on each row taken in order. The
+// crossings of the band's rows are gathered edge by edge, so that a piece of many edges costs
+// its crossings, not its edges for every row.
 void PieceUnion::CoverLoose(const Piece& p, int from, int to) {
-  for (int y = from; y < to; ++y) {
-    crossings_.clear();
-    for (uint32_t i = p.begin; i < p.end; ++i) {
-      const Edge& e = edges_[i];
-      if (y < e.first || y >= e.last) continue;
-      crossings_.emplace_back(Exact(e, y).b, e.dir);
-    }
-    std::sort(crossings_.begin(), crossings_.end());
-    int winding = 0;
-    int64_t enter = 0;
-    for (const auto& [b, dir] : crossings_) {
-      const int before = winding;
-      winding += dir;
-      if (before == 0) {
-        enter = b;
-      } else if (winding == 0) {
-        Cover(y - bandTop_, enter, b);
-      }
+  crossings_.clear();
+  for (uint32_t i = p.begin; i < p.end; ++i) {
+    const Edge& e = edges_[i];
+    for (int y = std::max(from, e.first); y < std::min(to, e.last); ++y)
+      crossings_.push_back(LooseCrossing{y, Exact(e, y).b, e.dir});
+  }
+  std::sort(crossings_.begin(), crossings_.end(), [](const LooseCrossing& a, const LooseCrossing& b) {
+    return a.row < b.row || (a.row == b.row && a.b < b.b);
+  });
+  int winding = 0;
+  int64_t enter = 0;
+  for (const LooseCrossing& c : crossings_) {
+    const int before = winding;
+    winding += c.dir;
+    if (before == 0) {
+      enter = c.b;
+    } else if (winding == 0) {
+      Cover(c.row - bandTop_, enter, c.b);
     }
   }
 }

@@ -112,7 +112,13 @@ class PieceUnion {
   // Kept from stroke to stroke; a pattern is never dropped while a stroke refers to it.
   std::vector<DiscPattern> discs_;
   size_t lastDisc_ = 0;
-  std::vector<std::pair<int64_t, int>> crossings_;
+  // A crossing of a piece that is not monotone, on one row of the band.
+  struct LooseCrossing {
+    int row;
+    int64_t b;
+    int dir;
+  };
+  std::vector<LooseCrossing> crossings_;
   // The pixels of a band of rows that some piece covers, a bit each, from column maskLeft_.
   std::vector<uint64_t> mask_;
   int64_t maskLeft_ = 0, maskRight_ = 0;
