@@ -258,7 +258,7 @@ class NoteEntries {
 
  private:
   // The fill and the text alternate along a row, so the entries of recent colours are kept,
-  // each colour in a slot of its own hash.
+  // each in the slot its colour's hash gives.
   uint8_t EntryOf(const uint8_t* c) {
     const uint32_t key = c[0] | (uint32_t{c[1]} << 8) | (uint32_t{c[2]} << 16);
     const size_t slot = (key * 0x9E3779B1u) >> (32 - kSlotBits);
