@@ -49,9 +49,7 @@ class ArchiveIndex {
   }
 
   // Whether `key` lies above every address entered, which makes it new without a search.
-  bool IsAboveAll(const void* key) const {
-    return runCount_ > 0 && spread_.empty() && Address(key) > base_ + run_[runCount_ - 1];
-  }
+  bool IsAboveAll(const void* key) const { return Address(key) > newAbove_; }
 
   // Add for a key that IsAboveAll: the common case, an entry at the run's end whose index
   // follows the last, is done here.
@@ -60,6 +58,7 @@ class ArchiveIndex {
     if (runCount_ < runCapacity_ && index == lastIndex_ + 1 && offset <= std::numeric_limits<uint32_t>::max()) {
       run_[runCount_++] = static_cast<uint32_t>(offset);
       lastIndex_ = index;
+      newAbove_ = Address(key);
     } else {
       Add(key, index);
     }
@@ -130,6 +129,7 @@ class ArchiveIndex {
     if (runCount_ == 0) base_ = address;
     run_[runCount_++] = static_cast<uint32_t>(address - base_);
     lastIndex_ = index;
+    if (spread_.empty()) newAbove_ = address;
   }
 
   // Doubles the run (or more, to `entries`); realloc moves large blocks without copying.
@@ -154,6 +154,7 @@ class ArchiveIndex {
   }
 
   void InsertSpread(const void* key, DWORD index) {
+    newAbove_ = std::numeric_limits<uintptr_t>::max();
     if ((spreadCount_ + 1) * 3 > spread_.size() * 2) GrowSpread(spreadCount_ + 1);
     size_t i = SlotOf(key);
     while (spread_[i].key != nullptr) i = (i + 1) & mask_;
@@ -179,6 +180,9 @@ class ArchiveIndex {
   }
 
   uintptr_t base_ = 0;
+  // Every address above this one is new: the run's last while the hash table is empty, else
+  // the highest address, above which none lies.
+  uintptr_t newAbove_ = std::numeric_limits<uintptr_t>::max();
   uint32_t* run_ = nullptr;
   size_t runCount_ = 0;
   size_t runCapacity_ = 0;
