@@ -18,8 +18,13 @@ int PixelEdge(double v, LONG lo, LONG hi) {
 // pieces, which follow the pen's path, are each walked through a band in one go.
 constexpr int kBand = 64;
 
-// Disc patterns kept: a stroke asks for one radius, at centres of a few exponents.
-constexpr size_t kPatterns = 64;
+// Patterns kept: a stroke asks for one disc and for the few steps between its points, at
+// places of a few exponents. The table of their slots is kept at most a quarter full.
+constexpr size_t kPatterns = 256;
+constexpr size_t kSlots = 4 * kPatterns;
+
+// Segments reaching further are scanned as pieces, whose patterns would hold a row each.
+constexpr double kPatternSide = 64;
 
 // Discs of more vertices are scanned as pieces: working a pattern out visits every edge on
 // every row, which only pays for small ones.
@@ -29,12 +34,24 @@ constexpr size_t kPatternVertices = 64;
 constexpr double kPatternReach = 0x1p40;
 
 // The sign and binary exponent (the top twelve bits of the double) shared by every value in
-// [v - reach, v + reach], if one is.
-bool SharedExponent(double v, double reach, int& exponent) {
-  if (!(std::fabs(v) < kPatternReach)) return false;
+// [lo, hi], if one is.
+bool SharedExponent(double lo, double hi, int& exponent) {
+  if (!(std::fabs(lo) < kPatternReach && std::fabs(hi) < kPatternReach)) return false;
   const auto top = [](double d) { return static_cast<int>(std::bit_cast<uint64_t>(d) >> 52); };
-  exponent = top(v - reach);
-  return v - reach != 0 && top(v + reach) == exponent;
+  exponent = top(lo);
+  return lo != 0 && top(hi) == exponent;
+}
+
+// Where adding a place to a shape's offsets rounds alike at every place: at pixel centres,
+// which are whole numbers of twice the spacing of the doubles about them.
+bool OnPixelCentre(PointF p) { return std::floor(p.x) == p.x - 0.5 && std::floor(p.y) == p.y - 0.5; }
+
+size_t KeyHash(double a, double b, double r, size_t n, int exponent_x, int exponent_y) {
+  uint64_t h = std::bit_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29) ^ std::bit_cast<uint64_t>(b)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 31) ^ std::bit_cast<uint64_t>(r) ^ (uint64_t{n} << 20)) * 0x94D049BB133111EBull;
+  h ^= static_cast<uint64_t>(exponent_x) << 12 ^ static_cast<uint64_t>(exponent_y);
+  return static_cast<size_t>(h ^ (h >> 32));
 }
 
 // Edges of at most this many rows are not stepped along their slope.
@@ -44,7 +61,10 @@ constexpr int kShortEdge = 2;
 
 void PieceUnion::Reset(const RECT& bounds) {
   // Patterns of pens no longer in use make room for new ones between strokes.
-  if (discs_.size() >= kPatterns) discs_.clear();
+  if (slots_.empty() || patterns_.size() >= kPatterns) {
+    patterns_.clear();
+    slots_.assign(kSlots, -1);
+  }
   bounds_ = bounds;
   edgeCount_ = 0;
   pieces_.clear();
@@ -120,58 +140,96 @@ void PieceUnion::Add(const PointF* points, size_t count) {
 }
 
 void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directions) {
-  const DiscPattern* pattern = PatternOf(c, r, directions);
-  if (pattern == nullptr) {
-    points_.resize(directions.size());
-    for (size_t i = 0; i < directions.size(); ++i)
-      points_[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
-    Add(points_.data(), points_.size());
-    return;
-  }
-  const auto cy = static_cast<int64_t>(c.y - 0.5), cx = static_cast<int64_t>(c.x - 0.5);
-  const int64_t top = cy + pattern->top, bottom = top + static_cast<int64_t>(pattern->spans.size());
-  const int first = static_cast<int>(std::clamp<int64_t>(top, bounds_.top, bounds_.bottom));
-  const int last = static_cast<int>(std::clamp<int64_t>(bottom, bounds_.top, bounds_.bottom));
-  if (first >= last) return;
-  pieces_.push_back(
-      Piece{first, last, static_cast<uint32_t>(pattern - discs_.data()), 0, 0, Kind::kDisc, static_cast<int>(top), cx});
-  minX_ = std::min(minX_, c.x - r - 1);
-  maxX_ = std::max(maxX_, c.x + r + 1);
-}
-
-// The old pattern for the centre's class, or a new one worked out from this centre with the
-// crossings FillContours finds; none where the centre lies off the pixel centres or near a
-// change of exponent, or a row meets the polygon other than twice.
-const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const std::vector<PointF>& directions) {
   const double reach = r + 2;
   const size_t n = directions.size();
   int exponent_x = 0, exponent_y = 0;
-  if (std::floor(c.x) != c.x - 0.5 || std::floor(c.y) != c.y - 0.5 || !SharedExponent(c.x, reach, exponent_x) ||
-      !SharedExponent(c.y, reach, exponent_y))
-    return nullptr;
-  // A stroke asks for the same pattern disc after disc.
-  const auto same = [&](const DiscPattern& d) {
-    return d.r == r && d.n == n && d.exponentX == exponent_x && d.exponentY == exponent_y;
-  };
-  if (lastDisc_ < discs_.size() && same(discs_[lastDisc_]))
-    return discs_[lastDisc_].spans.empty() ? nullptr : &discs_[lastDisc_];
-  for (size_t i = 0; i < discs_.size(); ++i) {
-    if (!same(discs_[i])) continue;
-    lastDisc_ = i;
-    return discs_[i].spans.empty() ? nullptr : &discs_[i];
+  const Pattern* pattern = nullptr;
+  if (OnPixelCentre(c) && n <= kPatternVertices && SharedExponent(c.x - reach, c.x + reach, exponent_x) &&
+      SharedExponent(c.y - reach, c.y + reach, exponent_y)) {
+    pattern = PatternOf(PatternKey{0, 0, r, n, exponent_x, exponent_y}, c, n, [&](PointF* out) {
+      for (size_t i = 0; i < n; ++i) out[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
+    });
   }
-  if (discs_.size() >= kPatterns || n > kPatternVertices) return nullptr;
-  DiscPattern key{r, n, exponent_x, exponent_y, 0, {}};
+  if (pattern != nullptr) {
+    AddPattern(*pattern, c, c.x - r - 1, c.x + r + 1);
+    return;
+  }
   points_.resize(n);
-  double top = c.y, bottom = c.y;
+  for (size_t i = 0; i < n; ++i) points_[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
+  Add(points_.data(), points_.size());
+}
+
+void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bool square_end) {
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  if (dx == 0 && dy == 0) return;
+  const auto corners = [&](PointF* c) {
+    const double len = std::hypot(dx, dy);
+    const double ux = dx / len, uy = dy / len;
+    const double nx = -uy * hw, ny = ux * hw;
+    PointF a = p, b = q;
+    if (square_start) a = PointF{a.x - ux * hw, a.y - uy * hw};
+    if (square_end) b = PointF{b.x + ux * hw, b.y + uy * hw};
+    c[0] = PointF{a.x + nx, a.y + ny};
+    c[1] = PointF{b.x + nx, b.y + ny};
+    c[2] = PointF{b.x - nx, b.y - ny};
+    c[3] = PointF{a.x - nx, a.y - ny};
+  };
+  const double reach = hw + 2;
+  int exponent_x = 0, exponent_y = 0;
+  if (!square_start && !square_end && std::fabs(dx) + 2 * hw <= kPatternSide &&
+      std::fabs(dy) + 2 * hw <= kPatternSide && OnPixelCentre(p) && std::floor(dx) == dx && std::floor(dy) == dy &&
+      SharedExponent(std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach, exponent_x) &&
+      SharedExponent(std::min(p.y, q.y) - reach, std::max(p.y, q.y) + reach, exponent_y)) {
+    const Pattern* pattern = PatternOf(PatternKey{dx, dy, hw, 0, exponent_x, exponent_y}, p, 4, corners);
+    if (pattern != nullptr) {
+      AddPattern(*pattern, p, std::min(p.x, q.x) - hw - 1, std::max(p.x, q.x) + hw + 1);
+      return;
+    }
+  }
+  PointF c[4];
+  corners(c);
+  Add(c, 4);
+}
+
+void PieceUnion::AddPattern(const Pattern& pattern, PointF anchor, double left, double right) {
+  const auto cy = static_cast<int64_t>(anchor.y - 0.5), cx = static_cast<int64_t>(anchor.x - 0.5);
+  const int64_t top = cy + pattern.top, bottom = top + static_cast<int64_t>(pattern.spans.size());
+  const int first = static_cast<int>(std::clamp<int64_t>(top, bounds_.top, bounds_.bottom));
+  const int last = static_cast<int>(std::clamp<int64_t>(bottom, bounds_.top, bounds_.bottom));
+  if (first >= last) return;
+  pieces_.push_back(Piece{first, last, static_cast<uint32_t>(&pattern - patterns_.data()), 0, 0, Kind::kPattern,
+                          static_cast<int>(top), cx});
+  minX_ = std::min(minX_, left);
+  maxX_ = std::max(maxX_, right);
+}
+
+// The pattern of the key, or a new one worked out from the n vertices of the shape at this
+// anchor with the crossings FillContours finds; none where a row meets the shape other than
+// twice or no room is left.
+template <class Vertices>
+const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices) {
+  // A stroke asks for the same disc joint after joint, and often for the same step.
+  size_t& recent = lastPattern_[key.n == 0 ? 0 : 1];
+  const auto usable = [&](size_t i) -> const Pattern* {
+    recent = i;
+    return patterns_[i].spans.empty() ? nullptr : &patterns_[i];
+  };
+  if (recent < patterns_.size() && patterns_[recent].key == key) return usable(recent);
+  size_t slot = KeyHash(key.a, key.b, key.r, key.n, key.exponentX, key.exponentY) & (kSlots - 1);
+  for (; slots_[slot] >= 0; slot = (slot + 1) & (kSlots - 1))
+    if (patterns_[static_cast<size_t>(slots_[slot])].key == key) return usable(static_cast<size_t>(slots_[slot]));
+  if (patterns_.size() >= kPatterns) return nullptr;
+  Pattern pattern{key, 0, {}};
+  points_.resize(n);
+  vertices(points_.data());
+  double top = anchor.y, bottom = anchor.y;
   for (size_t i = 0; i < n; ++i) {
-    points_[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
     top = std::min(top, points_[i].y);
     bottom = std::max(bottom, points_[i].y);
   }
-  const auto cx = static_cast<int64_t>(c.x - 0.5), cy = static_cast<int64_t>(c.y - 0.5);
+  const auto cx = static_cast<int64_t>(anchor.x - 0.5), cy = static_cast<int64_t>(anchor.y - 0.5);
   const auto first = static_cast<int64_t>(std::ceil(top - 0.5)), last = static_cast<int64_t>(std::ceil(bottom - 0.5));
-  key.top = static_cast<int>(first - cy);
+  pattern.top = static_cast<int>(first - cy);
   bool twice = true;
   for (int64_t y = first; y < last && twice; ++y) {
     const double yc = static_cast<double>(y) + 0.5;
@@ -189,12 +247,13 @@ const PieceUnion::DiscPattern* PieceUnion::PatternOf(PointF c, double r, const s
       b[found++] = static_cast<int64_t>(std::ceil(p.x + (q.x - p.x) * (yc - p.y) / (q.y - p.y) - 0.5));
     }
     twice = found == 2;
-    key.spans.emplace_back(static_cast<int>(std::min(b[0], b[1]) - cx), static_cast<int>(std::max(b[0], b[1]) - cx));
+    pattern.spans.emplace_back(static_cast<int>(std::min(b[0], b[1]) - cx),
+                               static_cast<int>(std::max(b[0], b[1]) - cx));
   }
-  if (!twice) key.spans.clear();
-  lastDisc_ = discs_.size();
-  discs_.push_back(std::move(key));
-  return discs_.back().spans.empty() ? nullptr : &discs_.back();
+  if (!twice) pattern.spans.clear();
+  slots_[slot] = static_cast<int32_t>(patterns_.size());
+  patterns_.push_back(std::move(pattern));
+  return usable(patterns_.size() - 1);
 }
 
 void PieceUnion::SortPieces() {
@@ -362,12 +421,14 @@ void PieceUnion::CoverLoose(const Piece& p, int from, int to) {
   }
 }
 
-void PieceUnion::CoverDisc(const Piece& p, int from, int to) {
-  const DiscPattern& pattern = discs_[p.begin];
-  for (int y = from; y < to; ++y) {
-    const auto& [x0, x1] = pattern.spans[static_cast<size_t>(y - p.top)];
-    Cover(y - bandTop_, p.x + x0, p.x + x1);
-  }
+void PieceUnion::CoverPattern(const Piece& p, int from, int to) {
+  const std::pair<int, int>* span = patterns_[p.begin].spans.data() + (from - p.top);
+  const size_t words = maskWords_, summary_words = summaryWords_;
+  const int64_t left = maskLeft_, right = maskRight_, x = p.x;
+  uint64_t* line = mask_.data() + static_cast<size_t>(from - bandTop_) * words;
+  uint64_t* summary = summary_.data() + static_cast<size_t>(from - bandTop_) * summary_words;
+  for (int y = from; y < to; ++y, ++span, line += words, summary += summary_words)
+    CoverSpan(line, summary, left, right, x + span->first, x + span->second);
 }
 
 // The runs of covered pixels of each row, each painted once, found among the words the
@@ -456,8 +517,8 @@ void PieceUnion::Fill(SpanPainter& painter) {
     kept = 0;
     for (const uint32_t index : activeRows_) {
       const Piece& p = pieces_[index];
-      if (p.kind == Kind::kDisc) {
-        CoverDisc(p, std::max(p.first, top), std::min(p.last, bottom));
+      if (p.kind == Kind::kPattern) {
+        CoverPattern(p, std::max(p.first, top), std::min(p.last, bottom));
       } else {
         CoverLoose(p, std::max(p.first, top), std::min(p.last, bottom));
       }

@@ -24,6 +24,10 @@ class PieceUnion {
   // whose coordinates share the binary exponents of this one (where adding the centre rounds
   // the vertices alike), and placed at each.
   void AddDisc(PointF c, double r, const std::vector<PointF>& directions);
+  // A pen's segment from p to q of half-width hw, its sides offset by hw either way and its
+  // ends by hw along it where they are square. Between pixel centres, with flat ends, its
+  // pixels come from a pattern of its step q - p, worked out once as a disc's are.
+  void AddSegment(PointF p, PointF q, double hw, bool square_start, bool square_end);
   void Fill(SpanPainter& painter);
 
  private:
@@ -54,20 +58,28 @@ class PieceUnion {
   // [up, end), each from the piece's top to its bottom, whose rows follow on from edge to edge.
   // Other pieces (a huge circle's rounding can bend it) cover where their own winding is not
   // zero, worked out row by row.
-  enum class Kind : uint8_t { kMonotone, kLoose, kDisc };
+  enum class Kind : uint8_t { kMonotone, kLoose, kPattern };
   struct Piece {
     int first, last;
     uint32_t begin, up, end;
     Kind kind;
-    // A disc's pattern is discs_[begin], its rows start at top and its columns at x.
+    // A pattern's piece takes patterns_[begin], its rows starting at top and its columns at x.
     int top;
     int64_t x;
   };
-  // The pixels of a disc relative to its centre's pixel: rows from top, each [x0, x1).
-  struct DiscPattern {
-    double r;
+  // A shape placed again and again: a disc of n vertices and radius r, or (n == 0) a segment
+  // of half-width r whose end lies (a, b) from its start; and the binary exponents that the
+  // coordinates of every place it is put share.
+  struct PatternKey {
+    double a, b, r;
     size_t n;
     int exponentX, exponentY;
+    bool operator==(const PatternKey&) const = default;
+  };
+  // The pixels of a shape relative to its anchor's pixel (a disc's centre, a segment's start):
+  // rows from top, each [x0, x1); none where some row meets the shape other than twice.
+  struct Pattern {
+    PatternKey key;
     int top;
     std::vector<std::pair<int, int>> spans;
   };
@@ -90,8 +102,10 @@ class PieceUnion {
   void Cover(int row, int64_t x0, int64_t x1);
   void CoverMonotone(ActivePiece& a, int from, int to, int last);
   void CoverLoose(const Piece& p, int from, int to);
-  void CoverDisc(const Piece& p, int from, int to);
-  const DiscPattern* PatternOf(PointF c, double r, const std::vector<PointF>& directions);
+  void CoverPattern(const Piece& p, int from, int to);
+  template <class Vertices>
+  const Pattern* PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices);
+  void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
   void PaintBand(SpanPainter& painter, int top, int rows);
 
   RECT bounds_{};
@@ -110,8 +124,11 @@ class PieceUnion {
   // Pieces covered row by row without walkers: loose ones and discs.
   std::vector<uint32_t> activeRows_;
   // Kept from stroke to stroke; a pattern is never dropped while a stroke refers to it.
-  std::vector<DiscPattern> discs_;
-  size_t lastDisc_ = 0;
+  std::vector<Pattern> patterns_;
+  // The last segment's and the last disc's.
+  size_t lastPattern_[2] = {0, 0};
+  // The patterns' indices by their keys' hashes, open addressed; -1 where free.
+  std::vector<int32_t> slots_;
   // A crossing of a piece that is not monotone, on one row of the band.
   struct LooseCrossing {
     int row;

@@ -188,17 +188,6 @@ void CosmeticLine(DeviceContext& dc, SpanPainter& painter, POINT a, POINT b, uin
   if (period != 0) pos = static_cast<int>((start + n) % period);
 }
 
-void AddSegment(PieceUnion& out, PointF p, PointF q, double hw, bool square_start, bool square_end) {
-  double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
-  if (len == 0) return;
-  double ux = dx / len, uy = dy / len;
-  if (square_start) p = PointF{p.x - ux * hw, p.y - uy * hw};
-  if (square_end) q = PointF{q.x + ux * hw, q.y + uy * hw};
-  double nx = -uy * hw, ny = ux * hw;
-  PointF c[4] = {{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
-  out.Add(c, 4);
-}
-
 void AddJoin(PieceUnion& out, PointF a, PointF v, PointF b, double hw, DWORD join) {
   double d1x = v.x - a.x, d1y = v.y - a.y, d2x = b.x - v.x, d2y = b.y - v.y;
   if ((d1x == 0 && d1y == 0) || (d2x == 0 && d2y == 0)) return;
@@ -238,7 +227,7 @@ void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD
   // the pixels of one place while they are still in the cache.
   for (size_t i = 0; i < segments; ++i) {
     bool first = !closed && i == 0, last = !closed && i + 1 == segments;
-    AddSegment(out, pts[i], pts[(i + 1) % n], hw, first && cap == PS_ENDCAP_SQUARE, last && cap == PS_ENDCAP_SQUARE);
+    out.AddSegment(pts[i], pts[(i + 1) % n], hw, first && cap == PS_ENDCAP_SQUARE, last && cap == PS_ENDCAP_SQUARE);
     const size_t v = (i + 1) % n;
     if (closed || !last) AddJoin(out, pts[i], pts[v], pts[(v + 1) % n], hw, join);
   }

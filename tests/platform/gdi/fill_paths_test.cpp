@@ -136,9 +136,13 @@ TEST(FillPaths, StrokePiecesMatchTheirUnion) {
 // Pieces of every shape the union is given (a pen's segments and round ends, and outlines that
 // cross a row more than twice), fractional and far from the origin where adding a coordinate
 // rounds, under a clip box: the union, inverted once over black, paints what each piece
-// scanned on its own paints.
+// scanned on its own paints. The union is kept from round to round, as a stroke keeps it, so
+// that the patterns of segments and discs are placed again elsewhere.
 TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
   Sequence random;
+  PieceUnion pieces;
+  PointF step{1, 0};
+  double half_width = 1;
   for (int origin : {0, 2900}) {
     Target reference(origin), joined(origin);
     for (int round = 0; round < 200; ++round) {
@@ -153,21 +157,27 @@ TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
       const BrushPattern white = White();
       SpanPainter each(*DeviceContext::FromHandle(reference.hdc), white, R2_COPYPEN);
       SpanPainter once(*DeviceContext::FromHandle(joined.hdc), white, R2_XORPEN);
-      PieceUnion pieces;
       pieces.Reset(once.Bounds());
       auto at = [&](int spread) { return origin - 8 + random.Next(kSide + 16) + random.Next(spread) / 64.0; };
       for (int k = 1 + random.Next(6); k > 0; --k) {
         Contour piece;
         switch (random.Next(4)) {
           case 0: {
-            // A segment of a pen of width 2 to 22 between pixel centres.
+            // A segment of a pen of width 2 to 23 between pixel centres, every other one the
+            // step and width of the one before.
             const PointF p{std::floor(at(1)) + 0.5, std::floor(at(1)) + 0.5};
-            const PointF q{std::floor(at(1)) + 0.5, std::floor(at(1)) + 0.5};
-            const double len = std::hypot(q.x - p.x, q.y - p.y), hw = 1 + random.Next(11);
+            if (random.Next(2) == 0) {
+              step = PointF{std::floor(at(1)) + 0.5 - p.x, std::floor(at(1)) + 0.5 - p.y};
+              half_width = (2 + random.Next(22)) / 2.0;
+            }
+            const PointF q{p.x + step.x, p.y + step.y};
+            const double len = std::hypot(step.x, step.y), hw = half_width;
             if (len == 0) continue;
-            const double nx = -(q.y - p.y) / len * hw, ny = (q.x - p.x) / len * hw;
+            const double nx = -(step.y / len) * hw, ny = step.x / len * hw;
             piece = {{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
-            break;
+            pieces.AddSegment(p, q, hw, false, false);
+            FillContours(each, {piece}, WINDING);
+            continue;
           }
           case 1: {
             // A round end at a pixel centre: half of them fall where adding the centre rounds
