@@ -65,6 +65,8 @@ HGLOBAL Decode(const std::vector<uint8_t>& file) {
   }
   try {
     return DecodeBmp(Bytes(file.data(), file.size()), uao::win::PixelLimit()).Release();
+  } catch (const CodecMemoryError&) {
+    AfxThrowMemoryException();
   } catch (const CodecError&) {
     return nullptr;
   }

@@ -160,7 +160,7 @@ DibHandle NewDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t colo
   size_t total = sizeof(BITMAPINFOHEADER) + size_t{colors} * sizeof(RGBQUAD) + pixelBytes;
   const bool zeroed = pixels == DibPixels::kZeroed;
   DibHandle dib(GlobalAlloc(GMEM_MOVEABLE | (zeroed ? GMEM_ZEROINIT : 0), total));
-  if (!dib) Fail("out of memory for a picture of " + std::to_string(total) + " bytes");
+  if (!dib) FailOutOfMemory("out of memory for a picture of " + std::to_string(total) + " bytes");
   BITMAPINFOHEADER h{};
   h.biSize = sizeof h;
   h.biWidth = width;

@@ -4,4 +4,6 @@ namespace uao::codecs {
 
 void Fail(const std::string& message) { throw CodecError(message); }
 
+void FailOutOfMemory(const std::string& message) { throw CodecMemoryError(message); }
+
 }  // namespace uao::codecs

@@ -152,27 +152,26 @@ TEST(ReadDIBArchiveFile, GivesBackEveryPlainBlockByteForByte) {
 }
 
 // Out of memory is said as such, not taken for a picture that cannot be read, and the archive
-// still stands right after the record.
+// still stands right after the record: for a plain picture, copied as it is, and for a
+// run-length one, decoded into a new block.
 TEST(ReadDIBArchiveFile, RaisesTheMemoryExceptionWhenThePictureCannotBeHeld) {
-  const ByteString dib = PackedDib(PlainPictures().front());
-  Owned block(Block(dib, 5));
-  const ByteString bytes = Store([&](CArchive& ar) {
-    SaveDIBArchiveFile(block.Get(), ar);
-    ar << kMarker;
-  });
-  Loading in(bytes);
-  uao::win::FailGlobalAllocationAfter(1);
-  bool raised = false;
-  try {
-    Owned lost(ReadDIBArchiveFile(in.Ar()));
-  } catch (const CMemoryException&) {
-    raised = true;
+  const BmpLayout rle{40, 2, 1, 8, BI_RLE8, 2, {}, Hex("00000000 0000FF00"), Hex("0201 0000 0001")};
+  const ByteString records[] = {Record(BmpFile(PlainPictures().front())), Record(BmpFile(rle))};
+  for (const ByteString& record : records) {
+    Loading in(WithMarker(record));
+    uao::win::FailGlobalAllocationAfter(1);
+    bool raised = false;
+    try {
+      Owned lost(ReadDIBArchiveFile(in.Ar()));
+    } catch (const CMemoryException&) {
+      raised = true;
+    }
+    uao::win::FailGlobalAllocationAfter(0);
+    EXPECT_TRUE(raised) << (&record == records ? "plain" : "run-length");
+    int marker = 0;
+    in.Ar() >> marker;
+    EXPECT_EQ(marker, kMarker);
   }
-  uao::win::FailGlobalAllocationAfter(0);
-  EXPECT_TRUE(raised);
-  int marker = 0;
-  in.Ar() >> marker;
-  EXPECT_EQ(marker, kMarker);
 }
 
 TEST(ReadDIBArchiveFile, ConvertsOtherBmpFilesAsOpenDibDoes) {
