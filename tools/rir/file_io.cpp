@@ -35,13 +35,11 @@ extern "C" void RemoveTemporaryAndDie(int signal) {
 }
 
 // While a temporary file exists, an interrupt, termination or hang-up removes it before the
-// process ends; a write beyond the file size limit fails with EFBIG instead of killing the
-// process, so that the usual cleanup runs. The three signals are held back from before the
-// temporary is made until it is recorded, so that none ends the process in between.
+// process ends. The three signals are held back from before the temporary is made until it is
+// recorded, so that none ends the process in between.
 class TemporaryGuard {
  public:
   TemporaryGuard() {
-    std::signal(SIGXFSZ, SIG_IGN);
     sigset_t held;
     sigemptyset(&held);
     for (int signal : kSignals) sigaddset(&held, signal);
@@ -202,17 +200,20 @@ void FailIfTooLarge(const std::string& path, uint64_t size) {
 
 void WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes) {
   if (path.empty()) throw Error("the output path is empty");
-  const std::filesystem::path target = FinalTarget(path);
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  // A terminal, /dev/null or a pipe is written as it is: it cannot be replaced by a file.
-  if (exists && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))) {
-    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+  // A terminal, /dev/null or a pipe is written as it is: it cannot be replaced by a file. It is
+  // looked up through the path as given, since /dev/stdout on a pipe leads to a link that names
+  // no file.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && (S_ISCHR(named.st_mode) || S_ISFIFO(named.st_mode))) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.Get() < 0) Fail(path, "cannot open: " + Reason(errno));
     WriteAll(fd.Get(), bytes, [&](const std::string& problem) { Fail(path, problem + ": " + Reason(errno)); });
     if (fd.Close() != 0) Fail(path, "cannot write: " + Reason(errno));
     return;
   }
+  const std::filesystem::path target = FinalTarget(path);
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
   const bool replaced = exists && S_ISREG(existing.st_mode);
   if (exists && !replaced && !S_ISDIR(existing.st_mode)) Fail(path, "is not a regular file");
   std::filesystem::path directory = target.parent_path();

@@ -1,5 +1,6 @@
 // rir: inspect, search, build, convert, render and burn annotation files.
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <string_view>
@@ -110,6 +111,10 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Beyond the file size limit a write fails with EFBIG, reported and cleaned up as any failed
+  // write, instead of the signal ending rir without a word: to a file it replaces and to
+  // standard output alike.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Main(argc, argv);
   } catch (const std::exception& e) {

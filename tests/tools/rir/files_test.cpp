@@ -1,4 +1,5 @@
 // What rir reads as input files and how it replaces output files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -90,6 +92,16 @@ TEST(RirOutputs, LinksModesAndDevicesAreRespected) {
   RunResult null = RunRir({"build", dir / "in.json", "-o", "/dev/null"});
   EXPECT_EQ(null.exitCode, 0) << null.err;
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // Standard output on a pipe, named as /dev/stdout.
+  const std::string command = std::string(RIR_BINARY) + " build '" + (dir / "in.json") + "' -o /dev/stdout";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string piped;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) piped.append(buffer, got);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_EQ(piped, built);
 
   RunResult empty = RunRir({"build", dir / "in.json", "-o", ""});
   EXPECT_EQ(empty.exitCode, 2);
@@ -97,35 +109,45 @@ TEST(RirOutputs, LinksModesAndDevicesAreRespected) {
 }
 
 // Beyond the file size limit a write fails with a message and leaves no temporary file, where
-// the limit's signal would end rir at once.
+// the limit's signal would end rir at once: to a file it replaces and to standard output.
 TEST(RirOutputs, TheFileSizeLimitIsAnError) {
-  TempDir dir;
-  WriteFile(dir / "in.json", "{}");
-  int err[2];
-  ASSERT_EQ(::pipe(err), 0);
-  const std::string out = dir / "out.rir", in = dir / "in.json";
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(err[1], STDERR_FILENO);
-    const rlimit limit{16, 16};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::vector<const char*> argv = {RIR_BINARY, "build", in.c_str(), "-o", out.c_str(), nullptr};
-    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
-    ::_exit(127);
+  struct Case {
+    const char* output;
+    const char* subject;
+  };
+  for (const Case& c : {Case{"out.rir", "out.rir"}, Case{"-", "standard output"}}) {
+    TempDir dir;
+    WriteFile(dir / "in.json", "{}");
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const std::string out = c.output == std::string("-") ? "-" : dir / c.output, in = dir / "in.json";
+    const std::string redirected = dir / "stdout";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int stdoutFile = ::open(redirected.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(stdoutFile, STDOUT_FILENO);
+      ::dup2(err[1], STDERR_FILENO);
+      const rlimit limit{16, 16};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::vector<const char*> argv = {RIR_BINARY, "build", in.c_str(), "-o", out.c_str(), nullptr};
+      ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
+      ::_exit(127);
+    }
+    ::close(err[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
+      message.append(buffer, static_cast<size_t>(got));
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << c.output << ": ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.output;
+    const std::string subject = out == "-" ? c.subject : dir / c.subject;
+    EXPECT_EQ(message, "rir: " + subject + ": cannot write: File too large\n");
+    EXPECT_EQ(EntryCount(dir.Path()), 2u) << c.output << ": only in.json and the redirected output are left";
   }
-  ::close(err[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
-    message.append(buffer, static_cast<size_t>(got));
-  ::close(err[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(message, "rir: " + out + ": cannot write: File too large\n");
-  EXPECT_EQ(EntryCount(dir.Path()), 1u);
 }
 
 // Where rir, writing out.rir, is stopped to be signalled: at the first system call after its
