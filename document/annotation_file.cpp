@@ -83,4 +83,15 @@ std::string Quote(std::string_view bytes, size_t limit) {
   return out;
 }
 
+std::string ShortText(std::string_view utf8) {
+  size_t characters = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    // A character starts at every byte that does not continue a UTF-8 sequence.
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && characters++ == kMessageQuoteLimit) {
+      return std::string(utf8.substr(0, i)) + "\u2026";
+    }
+  }
+  return std::string(utf8);
+}
+
 }  // namespace uao::document

@@ -182,6 +182,9 @@ inline constexpr size_t kMessageQuoteLimit = 80;
 // quotes and backslashes escaped, everything else as \xNN, cut after `limit` bytes and then
 // marked "…".
 std::string Quote(std::string_view bytes, size_t limit = kMessageQuoteLimit);
+// UTF-8 text from an input shown in a message as it is, cut after kMessageQuoteLimit
+// characters and then marked "…".
+std::string ShortText(std::string_view utf8);
 
 // True when the first bytes are those of an annotation file: a count, then the class tag of an
 // annotation class or, for an empty list, a version tag.

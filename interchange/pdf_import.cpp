@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "annotations/base.h"
+#include "document/annotation_file.h"
 #include "interchange/annotation_mapping.h"
 #include "interchange/entry_limits.h"
 #include "interchange/interchange.h"
@@ -200,7 +201,7 @@ ImportResult ImportPdf(std::span<const uint8_t> bytes, const ImportOptions& opti
       std::optional<Subtype> subtype = SubtypeOf(name);
       if (!subtype) {
         if (name != "/Popup" && name != "/Link")
-          result.skipped.push_back(where + ": subtype " + name + " is not imported");
+          result.skipped.push_back(where + ": subtype " + document::ShortText(name) + " is not imported");
         continue;
       }
       std::string why;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "annotations/base.h"
+#include "document/annotation_file.h"
 #include "host_bindings/image.h"
 #include "interchange/annotation_mapping.h"
 #include "interchange/entry_limits.h"
@@ -236,7 +237,7 @@ ImportResult ImportXfdf(std::span<const uint8_t> xfdf, const PageGeometry& page,
   for (pugi::xml_node node : root.child("annots").children()) {
     if (node.type() != pugi::node_element) continue;
     ++index;
-    const std::string where = "annotation " + std::to_string(index) + " (" + node.name() + ")";
+    const std::string where = "annotation " + std::to_string(index) + " (" + document::ShortText(node.name()) + ")";
     const Subtype* subtype = nullptr;
     for (const ElementName& e : kElements) {
       if (std::string_view(node.name()) == e.name) subtype = &e.subtype;
@@ -247,7 +248,7 @@ ImportResult ImportXfdf(std::span<const uint8_t> xfdf, const PageGeometry& page,
     }
     const int pageNumber = node.attribute("page").as_int(-1);
     if (pageNumber < 0 || pageNumber >= page.pageCount) {
-      throw InterchangeError(where + ": it names page " + std::string(node.attribute("page").value()) +
+      throw InterchangeError(where + ": it names page " + document::ShortText(node.attribute("page").value()) +
                              ", which the page image does not have (pages are numbered from 0; it has " +
                              std::to_string(page.pageCount) + ")");
     }

@@ -38,7 +38,7 @@ const VersionRow& ChooseVersion(const Json& root, std::string_view version, cons
 
 std::unique_ptr<CUAO> NewOf(const std::string& className, const JsonPlace& place) {
   std::unique_ptr<CUAO> annotation(NewAnnotation(className));
-  if (annotation == nullptr) place.Fail("\"" + className + "\" is not an annotation class");
+  if (annotation == nullptr) place.Fail("\"" + ShortText(className) + "\" is not an annotation class");
   return annotation;
 }
 

@@ -34,12 +34,10 @@ T Take(uao::Result<T>&& result) {
   return std::move(result).Value();
 }
 
-// Bytes from a file shown in a message, as the file reader shows them.
+// Bytes from a file and UTF-8 text from an input shown in a message, as the file reader shows
+// them.
 using document::kMessageQuoteLimit;
 using document::Quote;
-
-// UTF-8 text from an input shown in a message as it is, cut after kMessageQuoteLimit
-// characters and then marked "…".
-std::string ShortText(std::string_view utf8);
+using document::ShortText;
 
 }  // namespace uao::rir
