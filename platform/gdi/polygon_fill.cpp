@@ -137,7 +137,7 @@ void FillPolygons(SpanPainter& painter, const std::vector<std::vector<POINT>>& p
   bool exact = true;
   for (const auto& polygon : polygons)
     for (const POINT& p : polygon)
-      if (std::abs(p.x) > kExactLimit || std::abs(p.y) > kExactLimit) exact = false;
+      if (std::abs(int64_t{p.x}) > kExactLimit || std::abs(int64_t{p.y}) > kExactLimit) exact = false;
   if (!exact) {
     std::vector<Contour> contours;
     for (const auto& polygon : polygons) {

@@ -182,6 +182,22 @@ TEST(Polygons, StarCentreOnlyUnderWinding) {
   }
 }
 
+// A polygon with vertices at the ends of the coordinate range, the most negative among them,
+// covers the target and is filled without overflow.
+TEST(Polygons, AcrossTheWholeCoordinateRange) {
+  const POINT all[] = {{-2147483647 - 1, -2147483647 - 1},
+                       {2147483647, -2147483647 - 1},
+                       {2147483647, 2147483647},
+                       {-2147483647 - 1, 2147483647}};
+  Canvas c(3, 2);
+  SelectObject(c.Hdc(), GetStockObject(NULL_PEN));
+  SelectObject(c.Hdc(), GetStockObject(BLACK_BRUSH));
+  Polygon(c.Hdc(), all, 4);
+  EXPECT_EQ(c.Picture(), "###\n###\n");
+  SelectObject(c.Hdc(), GetStockObject(WHITE_BRUSH));
+  SelectObject(c.Hdc(), GetStockObject(BLACK_PEN));
+}
+
 // Rectangles over the whole coordinate range are cut to the target before their rows are
 // visited, and their borders are worked out without overflow: only the inside shows.
 TEST(Rectangles, AcrossTheWholeCoordinateRange) {
