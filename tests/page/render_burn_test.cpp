@@ -6,6 +6,8 @@
 #include "annotations/line.h"
 #include "annotations/mark.h"
 #include "annotations/masked_stamp.h"
+#include "annotations/stroke.h"
+#include "annotations/text_stamp.h"
 #include "document/doc.h"
 #include "page/burn.h"
 #include "page/render.h"
@@ -156,6 +158,30 @@ TEST(BurnPage, BurnsRunLengthPicturesOfBothStampKinds) {
   }
   EXPECT_EQ(PixelAt(page, 4, 2), kWhite);
   EXPECT_EQ(PixelAt(page, 2, 4), kWhite);
+}
+
+// Kinds burned by their Draw on a true-colour page, placed at the ends of the coordinate range
+// where their margins would overflow: nothing of them reaches the page, which stays white.
+TEST(BurnPage, PlacesAtTheEndsOfTheCoordinateRangeLeaveThePage) {
+  constexpr LONG kMin = -2147483647 - 1, kMax = 2147483647;
+  CUAODoc doc;
+  auto* stamp = new CUAOTextStamp;
+  stamp->strText = "x";
+  stamp->rcPos = CRect(kMin + 1, 0, kMin + 40, 10);
+  doc.AddRir(stamp);
+  auto* line = new CUAOLine;
+  line->rcPos = CRect(kMax - 6, 0, kMax - 1, 10);
+  line->iPenWidth = 3;
+  doc.AddRir(line);
+  auto* stroke = new CUAOStroke;
+  stroke->rcPos = CRect(kMin, 0, kMax, 10);
+  stroke->arrPoint.Add(CPoint(0, 0));
+  stroke->arrPoint.Add(CPoint(0, 5));
+  doc.AddRir(stroke);
+  PageImage page = PageImage::Blank(20, 10, 24).Value();
+  ASSERT_TRUE(BurnPage(doc, page));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(PixelAt(page, x, y), kWhite) << x << ", " << y;
 }
 
 TEST(BurnPage, AnEmptyPageIsAnError) {
