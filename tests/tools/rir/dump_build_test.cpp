@@ -374,43 +374,6 @@ TEST(RirBuild, TextOutsideTheCodePageIsAnError) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out.rir"));
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kShadowMemory = true;
-#elif defined(__has_feature)
-constexpr bool kShadowMemory = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kShadowMemory = false;
-#endif
-
-// Runs rir with at most `megabytes` MiB of address space, its output to `stdoutPath`.
-RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, const std::string& stdoutPath) {
-  int err[2];
-  if (::pipe(err) != 0) return {-1, "", "pipe failed"};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0) ::_exit(126);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
-    const rlimit limit{megabytes << 20, megabytes << 20};
-    ::setrlimit(RLIMIT_AS, &limit);
-    std::vector<const char*> argv = {RIR_BINARY};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
-    ::_exit(127);
-  }
-  ::close(err[1]);
-  std::string message;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
-    message.append(buffer, static_cast<size_t>(got));
-  ::close(err[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", message};
-}
-
 // dump --json writes each record as it goes, so a file that fits in memory is dumped whole
 // however large a tree of its JSON would be; where memory runs out, rir says so and exits 2,
 // never aborting.

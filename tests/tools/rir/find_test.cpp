@@ -299,6 +299,21 @@ TEST_F(RirFind, AnUnreadableSubdirectoryIsNamedAndSkipped) {
   EXPECT_EQ(r.err, "rir: docs/locked: cannot list the directory: Permission denied\n");
 }
 
+// A file that memory cannot hold is named with what went wrong, and the others are still
+// searched. The file is sparse: 900 MB that take no room on the disk, beyond rir's address space.
+TEST_F(RirFind, AFileMemoryCannotHoldIsNamedAndTheOthersAreSearched) {
+  if (kShadowMemory) GTEST_SKIP() << "sanitizer shadow memory does not fit an address space limit";
+  WriteFile(dir / "docs/sub/huge.rir", FileWith({"N:hello from afar"}));
+  std::filesystem::resize_file(dir.Path() / "docs/sub/huge.rir", 900u << 20);
+  RunResult r = RunRirWithin(256, {"find", "-i", "hello", dir / "docs"}, dir / "out.txt");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(ReadText(dir / "out.txt"),
+            (dir / "docs/a.rir: [1] CUAOSticker (0, 0, 0, 0) strText: [Hello] World\n") +
+                (dir / "docs/sub/b.dat: [1] CUAOText (0, 0, 0, 0) strText: say [hello]\n") +
+                (dir / "docs/sub/b.dat: [2] CUAOSticker (0, 0, 0, 0) strText: [HELLO] again\n"));
+  EXPECT_EQ(r.err, "rir: " + (dir / "docs/sub/huge.rir") + ": out of memory while searching it\n");
+}
+
 // Where no thread can be started the search runs on the one it has.
 TEST_F(RirFind, WithoutThreadsTheSearchRunsOnItsOwn) {
   ::chmod(dir.Path().c_str(), 0755);

@@ -25,6 +25,19 @@ RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::pa
                  const std::vector<std::string>& environment = {}, const std::string& stdoutPath = {},
                  const std::string& stdinPath = {});
 
+// Runs rir with at most `megabytes` MiB of address space, its output to `stdoutPath`
+// (RunResult::out is empty).
+RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, const std::string& stdoutPath);
+
+// Sanitizers reserve shadow memory far beyond any address space limit a test would set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kShadowMemory = true;
+#elif defined(__has_feature)
+inline constexpr bool kShadowMemory = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kShadowMemory = false;
+#endif
+
 // A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
  public:
