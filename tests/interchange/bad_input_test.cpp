@@ -86,11 +86,12 @@ TEST(XfdfImportTest, UnknownElementsAreListedAndSkipped) {
 // A page with one annotation of a subtype named by 100 letters; without a cross-reference table,
 // which the reader rebuilds.
 TEST(BadPdfTest, UnknownSubtypesAreListedAndSkipped) {
-  const std::string pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-                          "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
-                          "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >> endobj\n"
-                          "4 0 obj << /Type /Annot /Subtype /" +
-                          std::string(100, 's') + " /Rect [0 0 10 10] >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+  const std::string pdf =
+      "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+      "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+      "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >> endobj\n"
+      "4 0 obj << /Type /Annot /Subtype /" +
+      std::string(100, 's') + " /Rect [0 0 10 10] >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
   const ImportResult result = ImportPdf(Bytes(pdf), {});
   EXPECT_TRUE(result.annotations.empty());
   ASSERT_EQ(result.skipped.size(), 1u);
