@@ -33,6 +33,16 @@ constexpr size_t kPatternVertices = 64;
 // Centres from which adding a vertex's offset rounds to a grid of at most a quarter.
 constexpr double kPatternReach = 0x1p40;
 
+// Shapes whose every coordinate lies within this of zero, where a double's spacing is at most
+// twice kPlaceError, may take a pattern made at any other such place (see PatternOf).
+constexpr double kAnyPlaceReach = 0x1p20;
+constexpr double kPlaceError = 0x1p-33;
+// The exponents of a pattern that serves at every place within kAnyPlaceReach.
+constexpr int kAnyPlace = INT_MIN;
+// A row of a pattern that each place works out, and how many a pattern may have.
+constexpr int kOpenRow = INT_MIN;
+constexpr int kOpenRows = 4;
+
 // The sign and binary exponent (the top twelve bits of the double) shared by every value in
 // [lo, hi], if one is.
 bool SharedExponent(double lo, double hi, int& exponent) {
@@ -68,6 +78,7 @@ void PieceUnion::Reset(const RECT& bounds) {
   bounds_ = bounds;
   edgeCount_ = 0;
   pieces_.clear();
+  fixes_.clear();
   minX_ = std::numeric_limits<double>::infinity();
   maxX_ = -std::numeric_limits<double>::infinity();
 }
@@ -148,6 +159,7 @@ void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directio
       SharedExponent(c.y - reach, c.y + reach, exponent_y)) {
     pattern = PatternOf(PatternKey{0, 0, r, n, exponent_x, exponent_y}, c, n, [&](PointF* out) {
       for (size_t i = 0; i < n; ++i) out[i] = PointF{c.x + r * directions[i].x, c.y + r * directions[i].y};
+      return PointF{0, 0};
     });
   }
   if (pattern != nullptr) {
@@ -173,16 +185,26 @@ void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bo
     c[1] = PointF{b.x + nx, b.y + ny};
     c[2] = PointF{b.x - nx, b.y - ny};
     c[3] = PointF{a.x - nx, a.y - ny};
+    return PointF{nx, ny};
   };
   const double reach = hw + 2;
   int exponent_x = 0, exponent_y = 0;
   if (!square_start && !square_end && std::fabs(dx) + 2 * hw <= kPatternSide &&
-      std::fabs(dy) + 2 * hw <= kPatternSide && OnPixelCentre(p) && std::floor(dx) == dx && std::floor(dy) == dy &&
-      SharedExponent(std::min(p.x, q.x) - reach, std::max(p.x, q.x) + reach, exponent_x) &&
-      SharedExponent(std::min(p.y, q.y) - reach, std::max(p.y, q.y) + reach, exponent_y)) {
-    const Pattern* pattern = PatternOf(PatternKey{dx, dy, hw, 0, exponent_x, exponent_y}, p, 4, corners);
+      std::fabs(dy) + 2 * hw <= kPatternSide && OnPixelCentre(p) && std::floor(dx) == dx && std::floor(dy) == dy) {
+    const double left = std::min(p.x, q.x), right = std::max(p.x, q.x);
+    const double top = std::min(p.y, q.y), bottom = std::max(p.y, q.y);
+    const Pattern* pattern = nullptr;
+    // The pattern of the place's exponents first; where they change along the segment, one
+    // made with a margin against rounding, whose rows too near a pixel's boundary each place
+    // works out.
+    if (SharedExponent(left - reach, right + reach, exponent_x) &&
+        SharedExponent(top - reach, bottom + reach, exponent_y))
+      pattern = PatternOf(PatternKey{dx, dy, hw, 0, exponent_x, exponent_y}, p, 4, corners);
+    if (pattern == nullptr && std::max(std::fabs(left), std::fabs(right)) + reach < kAnyPlaceReach &&
+        std::max(std::fabs(top), std::fabs(bottom)) + reach < kAnyPlaceReach)
+      pattern = PatternOf(PatternKey{dx, dy, hw, 0, kAnyPlace, kAnyPlace}, p, 4, corners);
     if (pattern != nullptr) {
-      AddPattern(*pattern, p, std::min(p.x, q.x) - hw - 1, std::max(p.x, q.x) + hw + 1);
+      AddPattern(*pattern, p, left - hw - 1, right + hw + 1);
       return;
     }
   }
@@ -197,15 +219,56 @@ void PieceUnion::AddPattern(const Pattern& pattern, PointF anchor, double left, 
   const int first = static_cast<int>(std::clamp<int64_t>(top, bounds_.top, bounds_.bottom));
   const int last = static_cast<int>(std::clamp<int64_t>(bottom, bounds_.top, bounds_.bottom));
   if (first >= last) return;
-  pieces_.push_back(Piece{first, last, static_cast<uint32_t>(&pattern - patterns_.data()), 0, 0, Kind::kPattern,
-                          static_cast<int>(top), cx});
+  const auto fixes = static_cast<uint32_t>(fixes_.size());
+  if (pattern.open) {
+    // The segment's corners as AddSegment makes them.
+    const PointF p = anchor, q{anchor.x + pattern.key.a, anchor.y + pattern.key.b};
+    const PointF c[4] = {{p.x + pattern.nx, p.y + pattern.ny},
+                         {q.x + pattern.nx, q.y + pattern.ny},
+                         {q.x - pattern.nx, q.y - pattern.ny},
+                         {p.x - pattern.nx, p.y - pattern.ny}};
+    for (int y = first; y < last; ++y) {
+      if (pattern.spans[static_cast<size_t>(y - top)].first != kOpenRow) continue;
+      int64_t b[2] = {0, 0};
+      RowCrossings(c, 4, y + 0.5, b, nullptr);
+      fixes_.push_back(Fix{y, std::min(b[0], b[1]), std::max(b[0], b[1])});
+    }
+  }
+  pieces_.push_back(Piece{first, last, static_cast<uint32_t>(&pattern - patterns_.data()), fixes,
+                          static_cast<uint32_t>(fixes_.size()), Kind::kPattern, static_cast<int>(top), cx});
   minX_ = std::min(minX_, left);
   maxX_ = std::max(maxX_, right);
 }
 
+// The boundaries of the first two crossings of the polygon with the row whose centre is yc, as
+// FillContours finds them, and how many crossings there are (three for more than two). Where
+// margin is given it is lowered to the least distance of a crossing from a pixel's boundary,
+// in units of kPlaceError for each pixel of its edge's slope and one more.
+int PieceUnion::RowCrossings(const PointF* points, size_t n, double yc, int64_t* b, double* margin) {
+  int found = 0;
+  for (size_t i = 0; i < n; ++i) {
+    PointF p = points[i], q = points[i + 1 == n ? 0 : i + 1];
+    if (p.y == q.y) continue;
+    if (q.y < p.y) std::swap(p, q);
+    if (yc < p.y || yc >= q.y) continue;
+    if (found == 2) return 3;
+    const double u = p.x + (q.x - p.x) * (yc - p.y) / (q.y - p.y) - 0.5, b_u = std::ceil(u);
+    if (margin != nullptr) {
+      const double units = kPlaceError * (1 + std::fabs(q.x - p.x) / (q.y - p.y));
+      *margin = std::min(*margin, std::min(b_u - u, 1 - (b_u - u)) / units);
+    }
+    b[found++] = static_cast<int64_t>(b_u);
+  }
+  return found;
+}
+
 // The pattern of the key, or a new one worked out from the n vertices of the shape at this
 // anchor with the crossings FillContours finds; none where a row meets the shape other than
-// twice or no room is left.
+// twice or no room is left. A pattern for any place must hold where the coordinates round
+// differently: each coordinate then lies within kPlaceError of its true value, which moves a
+// crossing by less than 32 such errors and as many for each pixel of its edge's slope. So
+// every vertex must lie further than that from a row's centre, and a row with a crossing as
+// near a pixel's boundary is left open, for each place to work out.
 template <class Vertices>
 const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices) {
   // A stroke asks for the same disc joint after joint, and often for the same step.
@@ -219,37 +282,39 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
   for (; slots_[slot] >= 0; slot = (slot + 1) & (kSlots - 1))
     if (patterns_[static_cast<size_t>(slots_[slot])].key == key) return usable(static_cast<size_t>(slots_[slot]));
   if (patterns_.size() >= kPatterns) return nullptr;
-  Pattern pattern{key, 0, {}};
+  Pattern pattern{key, 0, {}, 0, 0, false};
   points_.resize(n);
-  vertices(points_.data());
+  const PointF side = vertices(points_.data());
+  pattern.nx = side.x;
+  pattern.ny = side.y;
+  const bool any_place = key.exponentX == kAnyPlace;
+  bool clear = true;
   double top = anchor.y, bottom = anchor.y;
   for (size_t i = 0; i < n; ++i) {
     top = std::min(top, points_[i].y);
     bottom = std::max(bottom, points_[i].y);
+    const double row = points_[i].y - 0.5;
+    if (any_place && std::fabs(row - std::round(row)) <= 64 * kPlaceError) clear = false;
   }
   const auto cx = static_cast<int64_t>(anchor.x - 0.5), cy = static_cast<int64_t>(anchor.y - 0.5);
   const auto first = static_cast<int64_t>(std::ceil(top - 0.5)), last = static_cast<int64_t>(std::ceil(bottom - 0.5));
   pattern.top = static_cast<int>(first - cy);
-  bool twice = true;
+  bool twice = clear;
+  int open = 0;
   for (int64_t y = first; y < last && twice; ++y) {
-    const double yc = static_cast<double>(y) + 0.5;
     int64_t b[2] = {0, 0};
-    int found = 0;
-    for (size_t i = 0; i < n; ++i) {
-      PointF p = points_[i], q = points_[i + 1 == n ? 0 : i + 1];
-      if (p.y == q.y) continue;
-      if (q.y < p.y) std::swap(p, q);
-      if (yc < p.y || yc >= q.y) continue;
-      if (found == 2) {
-        found = 3;
-        break;
-      }
-      b[found++] = static_cast<int64_t>(std::ceil(p.x + (q.x - p.x) * (yc - p.y) / (q.y - p.y) - 0.5));
+    double margin = std::numeric_limits<double>::infinity();
+    twice = RowCrossings(points_.data(), n, static_cast<double>(y) + 0.5, b, any_place ? &margin : nullptr) == 2;
+    if (!(margin > 64)) {
+      pattern.spans.emplace_back(kOpenRow, kOpenRow);
+      // Rows left open cost a crossing's division at every place: a few are worth it.
+      twice = twice && ++open <= kOpenRows;
+      continue;
     }
-    twice = found == 2;
     pattern.spans.emplace_back(static_cast<int>(std::min(b[0], b[1]) - cx),
                                static_cast<int>(std::max(b[0], b[1]) - cx));
   }
+  pattern.open = open > 0;
   if (!twice) pattern.spans.clear();
   slots_[slot] = static_cast<int32_t>(patterns_.size());
   patterns_.push_back(std::move(pattern));
@@ -427,8 +492,14 @@ void PieceUnion::CoverPattern(const Piece& p, int from, int to) {
   const int64_t left = maskLeft_, right = maskRight_, x = p.x;
   uint64_t* line = mask_.data() + static_cast<size_t>(from - bandTop_) * words;
   uint64_t* summary = summary_.data() + static_cast<size_t>(from - bandTop_) * summary_words;
-  for (int y = from; y < to; ++y, ++span, line += words, summary += summary_words)
-    CoverSpan(line, summary, left, right, x + span->first, x + span->second);
+  for (int y = from; y < to; ++y, ++span, line += words, summary += summary_words) {
+    if (span->first != kOpenRow) [[likely]] {
+      CoverSpan(line, summary, left, right, x + span->first, x + span->second);
+      continue;
+    }
+    for (uint32_t i = p.up; i < p.end; ++i)
+      if (fixes_[i].row == y) CoverSpan(line, summary, left, right, fixes_[i].x0, fixes_[i].x1);
+  }
 }
 
 // The runs of covered pixels of each row, each painted once, found among the words the

@@ -63,7 +63,8 @@ class PieceUnion {
     int first, last;
     uint32_t begin, up, end;
     Kind kind;
-    // A pattern's piece takes patterns_[begin], its rows starting at top and its columns at x.
+    // A pattern's piece takes patterns_[begin], its rows starting at top and its columns at x;
+    // the spans of its rows that the pattern leaves open are fixes_[up, end).
     int top;
     int64_t x;
   };
@@ -78,10 +79,19 @@ class PieceUnion {
   };
   // The pixels of a shape relative to its anchor's pixel (a disc's centre, a segment's start):
   // rows from top, each [x0, x1); none where some row meets the shape other than twice.
+  // A pattern for any place leaves open the rows where a crossing lies too near a pixel's
+  // boundary (a segment's ends pass through pixel centres): their spans are worked out at each
+  // place from the vertices, a segment's sides offset by (nx, ny) from its ends.
   struct Pattern {
     PatternKey key;
     int top;
     std::vector<std::pair<int, int>> spans;
+    double nx, ny;
+    bool open;
+  };
+  struct Fix {
+    int row;
+    int64_t x0, x1;
   };
   struct ActivePiece {
     Walker down, walkerUp;
@@ -106,6 +116,7 @@ class PieceUnion {
   template <class Vertices>
   const Pattern* PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices);
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
+  static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b, double* margin);
   void PaintBand(SpanPainter& painter, int top, int rows);
 
   RECT bounds_{};
@@ -125,6 +136,7 @@ class PieceUnion {
   std::vector<uint32_t> activeRows_;
   // Kept from stroke to stroke; a pattern is never dropped while a stroke refers to it.
   std::vector<Pattern> patterns_;
+  std::vector<Fix> fixes_;
   // The last segment's and the last disc's.
   size_t lastPattern_[2] = {0, 0};
   // The patterns' indices by their keys' hashes, open addressed; -1 where free.
