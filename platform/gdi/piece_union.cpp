@@ -316,8 +316,9 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
   }
   pattern.open = open > 0;
   if (!twice) pattern.spans.clear();
-  slots_[slot] = static_cast<int32_t>(patterns_.size());
+  // The slot names the pattern only once it is stored, should storing it run out of memory.
   patterns_.push_back(std::move(pattern));
+  slots_[slot] = static_cast<int32_t>(patterns_.size() - 1);
   return usable(patterns_.size() - 1);
 }
 
