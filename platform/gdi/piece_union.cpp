@@ -544,6 +544,21 @@ void PieceUnion::PaintBand(SpanPainter& painter, int top, int rows) {
   }
 }
 
+// A piece on its own (a pen's single line) covers each of its rows once, between its two
+// chains, so its spans are painted as they are stepped, without the mask.
+void PieceUnion::PaintAlone(SpanPainter& painter) {
+  const Piece& p = pieces_[0];
+  Walker down = Start(edges_[p.begin], p.begin, p.first), up = Start(edges_[p.up], p.up, p.first);
+  for (int y = p.first; y < p.last; ++y) {
+    const int64_t x0 = std::max(std::min(down.b, up.b), maskLeft_), x1 = std::min(std::max(down.b, up.b), maskRight_);
+    if (x0 < x1) painter.Span(y, static_cast<int>(x0), static_cast<int>(x1));
+    if (y + 1 < p.last) {
+      StepChain(down, y + 1);
+      StepChain(up, y + 1);
+    }
+  }
+}
+
 void PieceUnion::Fill(SpanPainter& painter) {
   if (pieces_.empty()) return;
   // A crossing may round a unit in the last place past its edge's ends: a column more on
@@ -551,6 +566,10 @@ void PieceUnion::Fill(SpanPainter& painter) {
   maskLeft_ = std::max<int64_t>(int64_t{PixelEdge(minX_, bounds_.left, bounds_.right)} - 1, bounds_.left);
   maskRight_ = std::min<int64_t>(int64_t{PixelEdge(maxX_, bounds_.left, bounds_.right)} + 1, bounds_.right);
   if (maskLeft_ >= maskRight_) return;
+  if (pieces_.size() == 1 && pieces_[0].kind == Kind::kMonotone) {
+    PaintAlone(painter);
+    return;
+  }
   maskWords_ = static_cast<size_t>((maskRight_ - maskLeft_ + 63) / 64);
   mask_.assign(static_cast<size_t>(kBand) * maskWords_, 0);
   summaryWords_ = (maskWords_ + 63) / 64;

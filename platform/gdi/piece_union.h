@@ -118,6 +118,7 @@ class PieceUnion {
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
   static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b, double* margin);
   void PaintBand(SpanPainter& painter, int top, int rows);
+  void PaintAlone(SpanPainter& painter);
 
   RECT bounds_{};
   std::vector<PointF> points_;
