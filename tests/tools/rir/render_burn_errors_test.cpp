@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                            "--dpi", "9600"},
                           "rir: $D/page.png: at zoom 6400 and 9600 dpi the view would be empty or wider or taller than "
                           "32767 pixels\n"},
+                      // The page of 64 x 48 pixels is one pixel beyond the limit given.
+                      ErrorCase{"PageBeyondThePixelLimit",
+                                {"--max-pixels", "3071", "burn", "$D/in.rir", "--page", "$D/page.png", "-o",
+                                 "$D/old.png"},
+                                "rir: $D/page.png: 64 x 48 exceeds the cap of 3071 pixels\n"},
                       ErrorCase{"ZoomOutOfRange",
                                 {"render", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/old.png", "--zoom", "0"},
                                 "rir: --zoom: Value 0 not in range 1 to 6400\nRun 'rir render --help' for usage.\n"}),
