@@ -64,41 +64,40 @@ TEST_P(RirPictureErrors, FailWithoutOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RirPictureErrors,
-    ::testing::Values(ErrorCase{"MissingPage",
-                                {"render", "$D/in.rir", "--page", "$D/none.png", "-o", "$D/old.png"},
-                                "rir: $D/none.png: cannot open: No such file or directory\n"},
-                      ErrorCase{"PageNotAPicture",
-                                {"burn", "$D/in.rir", "--page", "$D/garbage.png", "-o", "$D/old.png"},
-                                "rir: $D/garbage.png: not a BMP, PNG, JPEG or TIFF file\n"},
-                      ErrorCase{"CutPage",
-                                {"render", "$D/in.rir", "--page", "$D/cut.png", "-o", "$D/old.png"},
-                                "rir: $D/cut.png: PNG: file is truncated\n"},
-                      ErrorCase{"MissingAnnotationFile",
-                                {"burn", "$D/none.rir", "--page", "$D/page.png", "-o", "$D/old.bmp"},
-                                "rir: $D/none.rir: cannot open: No such file or directory\n"},
-                      // How the file is malformed is told by the reader of annotation files.
-                      ErrorCase{"AnnotationFileNotOne",
-                                {"render", "$D/garbage.rir", "--page", "$D/page.png", "-o", "$D/old.png"},
-                                "rir: $D/garbage.rir: byte 2: ",
-                                false},
-                      ErrorCase{"OutputFolderMissing",
-                                {"burn", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/none/out.png"},
-                                "rir: $D/none/out.png: cannot create a temporary file",
-                                false},
-                      ErrorCase{
-                          "ViewTooLarge",
-                          {"render", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/old.png", "--zoom", "6400",
-                           "--dpi", "9600"},
-                          "rir: $D/page.png: at zoom 6400 and 9600 dpi the view would be empty or wider or taller than "
-                          "32767 pixels\n"},
-                      // The page of 64 x 48 pixels is one pixel beyond the limit given.
-                      ErrorCase{"PageBeyondThePixelLimit",
-                                {"--max-pixels", "3071", "burn", "$D/in.rir", "--page", "$D/page.png", "-o",
-                                 "$D/old.png"},
-                                "rir: $D/page.png: 64 x 48 exceeds the cap of 3071 pixels\n"},
-                      ErrorCase{"ZoomOutOfRange",
-                                {"render", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/old.png", "--zoom", "0"},
-                                "rir: --zoom: Value 0 not in range 1 to 6400\nRun 'rir render --help' for usage.\n"}),
+    ::testing::Values(
+        ErrorCase{"MissingPage",
+                  {"render", "$D/in.rir", "--page", "$D/none.png", "-o", "$D/old.png"},
+                  "rir: $D/none.png: cannot open: No such file or directory\n"},
+        ErrorCase{"PageNotAPicture",
+                  {"burn", "$D/in.rir", "--page", "$D/garbage.png", "-o", "$D/old.png"},
+                  "rir: $D/garbage.png: not a BMP, PNG, JPEG or TIFF file\n"},
+        ErrorCase{"CutPage",
+                  {"render", "$D/in.rir", "--page", "$D/cut.png", "-o", "$D/old.png"},
+                  "rir: $D/cut.png: PNG: file is truncated\n"},
+        ErrorCase{"MissingAnnotationFile",
+                  {"burn", "$D/none.rir", "--page", "$D/page.png", "-o", "$D/old.bmp"},
+                  "rir: $D/none.rir: cannot open: No such file or directory\n"},
+        // How the file is malformed is told by the reader of annotation files.
+        ErrorCase{"AnnotationFileNotOne",
+                  {"render", "$D/garbage.rir", "--page", "$D/page.png", "-o", "$D/old.png"},
+                  "rir: $D/garbage.rir: byte 2: ",
+                  false},
+        ErrorCase{"OutputFolderMissing",
+                  {"burn", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/none/out.png"},
+                  "rir: $D/none/out.png: cannot create a temporary file",
+                  false},
+        ErrorCase{
+            "ViewTooLarge",
+            {"render", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/old.png", "--zoom", "6400", "--dpi", "9600"},
+            "rir: $D/page.png: at zoom 6400 and 9600 dpi the view would be empty or wider or taller than "
+            "32767 pixels\n"},
+        // The page of 64 x 48 pixels is one pixel beyond the limit given.
+        ErrorCase{"PageBeyondThePixelLimit",
+                  {"--max-pixels", "3071", "burn", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/old.png"},
+                  "rir: $D/page.png: 64 x 48 exceeds the cap of 3071 pixels\n"},
+        ErrorCase{"ZoomOutOfRange",
+                  {"render", "$D/in.rir", "--page", "$D/page.png", "-o", "$D/old.png", "--zoom", "0"},
+                  "rir: --zoom: Value 0 not in range 1 to 6400\nRun 'rir render --help' for usage.\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 }  // namespace
