@@ -129,7 +129,7 @@ int StrokeMargin(CUAO& stroke) {
   int64_t reach = std::clamp<int64_t>(stroke.iPenWidth, 0, INT32_MAX / 4) + 2;
   for (INT_PTR i = 0; i < points.GetSize(); ++i) {
     const CPoint p = points.GetAt(i);
-    reach = std::max({reach, int64_t{-p.x}, int64_t{-p.y}, int64_t{p.x} - width, int64_t{p.y} - height});
+    reach = std::max({reach, -int64_t{p.x}, -int64_t{p.y}, int64_t{p.x} - width, int64_t{p.y} - height});
   }
   return static_cast<int>(std::min<int64_t>(reach + stroke.iPenWidth + 2, INT32_MAX / 4));
 }

@@ -178,6 +178,11 @@ TEST(BurnPage, PlacesAtTheEndsOfTheCoordinateRangeLeaveThePage) {
   stroke->arrPoint.Add(CPoint(0, 0));
   stroke->arrPoint.Add(CPoint(0, 5));
   doc.AddRir(stroke);
+  auto* outside = new CUAOStroke;  // points far outside its rectangle
+  outside->rcPos = CRect(0, 0, 10, 10);
+  outside->arrPoint.Add(CPoint(kMin, kMin));
+  outside->arrPoint.Add(CPoint(kMin, 0));
+  doc.AddRir(outside);
   PageImage page = PageImage::Blank(20, 10, 24).Value();
   ASSERT_TRUE(BurnPage(doc, page));
   for (int y = 0; y < 10; ++y)
