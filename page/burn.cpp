@@ -126,12 +126,13 @@ int StrokeMargin(CUAO& stroke) {
   const auto& points = static_cast<CUAOStroke&>(stroke).arrPoint;
   const CRect place = Normalised(stroke.rcPos);
   const int64_t width = int64_t{place.right} - place.left, height = int64_t{place.bottom} - place.top;
-  int64_t reach = std::clamp<int64_t>(stroke.iPenWidth, 0, INT32_MAX / 4) + 2;
+  const int64_t pen = std::clamp<int64_t>(stroke.iPenWidth, 0, INT32_MAX / 4);
+  int64_t reach = pen + 2;
   for (INT_PTR i = 0; i < points.GetSize(); ++i) {
     const CPoint p = points.GetAt(i);
     reach = std::max({reach, -int64_t{p.x}, -int64_t{p.y}, int64_t{p.x} - width, int64_t{p.y} - height});
   }
-  return static_cast<int>(std::min<int64_t>(reach + stroke.iPenWidth + 2, INT32_MAX / 4));
+  return static_cast<int>(std::min<int64_t>(reach + pen + 2, INT32_MAX / 4));
 }
 
 // Room around a text's box for glyphs that reach beyond it (italics, overhangs).
@@ -153,11 +154,13 @@ bool BurnByDraw(Vemo& page, CUAO& annotation, int margin) {
     uao::annotations::MeasureText(&measuring, text.lfFont, text.strText, &extent);
     place.UnionRect(&place, &extent);
   }
-  // The margin is added in 64 bits, since the place may lie at the ends of the coordinate range.
-  const RECT area{static_cast<LONG>(std::max<int64_t>(int64_t{place.left} - margin, 0)),
-                  static_cast<LONG>(std::max<int64_t>(int64_t{place.top} - margin, 0)),
-                  static_cast<LONG>(std::min<int64_t>(int64_t{place.right} + margin, page.GetImageWidth())),
-                  static_cast<LONG>(std::min<int64_t>(int64_t{place.bottom} + margin, page.GetImageHeight()))};
+  // The margin is added in 64 bits, since the place may lie at the ends of the coordinate range,
+  // and the area is held within the page.
+  const int64_t width = page.GetImageWidth(), height = page.GetImageHeight();
+  const RECT area{static_cast<LONG>(std::clamp<int64_t>(int64_t{place.left} - margin, 0, width)),
+                  static_cast<LONG>(std::clamp<int64_t>(int64_t{place.top} - margin, 0, height)),
+                  static_cast<LONG>(std::clamp<int64_t>(int64_t{place.right} + margin, 0, width)),
+                  static_cast<LONG>(std::clamp<int64_t>(int64_t{place.bottom} + margin, 0, height))};
   if (area.left >= area.right || area.top >= area.bottom) return true;
   ViewDevice device(SIZE{area.right - area.left, area.bottom - area.top});
   if (!device.IsReady()) return false;

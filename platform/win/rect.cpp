@@ -1,6 +1,7 @@
 #include "platform/win/rect.h"
 
 #include <algorithm>
+#include <cstdint>
 
 BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
   if (lprc == nullptr) return FALSE;
@@ -33,21 +34,24 @@ BOOL EqualRect(const RECT* lprc1, const RECT* lprc2) {
              : FALSE;
 }
 
+namespace {
+
+// A rectangle read from a file may lie at the ends of the coordinate range: moved or grown
+// further, its sides stay there instead of wrapping round and turning it inside out.
+LONG Moved(LONG edge, int64_t by) { return static_cast<LONG>(std::clamp<int64_t>(edge + by, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
 BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
   if (lprc == nullptr) return FALSE;
-  lprc->left += dx;
-  lprc->right += dx;
-  lprc->top += dy;
-  lprc->bottom += dy;
+  *lprc = {Moved(lprc->left, dx), Moved(lprc->top, dy), Moved(lprc->right, dx), Moved(lprc->bottom, dy)};
   return TRUE;
 }
 
 BOOL InflateRect(LPRECT lprc, int dx, int dy) {
   if (lprc == nullptr) return FALSE;
-  lprc->left -= dx;
-  lprc->right += dx;
-  lprc->top -= dy;
-  lprc->bottom += dy;
+  *lprc = {Moved(lprc->left, -int64_t{dx}), Moved(lprc->top, -int64_t{dy}), Moved(lprc->right, dx),
+           Moved(lprc->bottom, dy)};
   return TRUE;
 }
 

@@ -189,6 +189,23 @@ TEST(BurnPage, PlacesAtTheEndsOfTheCoordinateRangeLeaveThePage) {
     for (int x = 0; x < 20; ++x) ASSERT_EQ(PixelAt(page, x, y), kWhite) << x << ", " << y;
 }
 
+// A pen of negative width draws as a pen of one pixel; the room burned around it is never
+// less than none.
+TEST(BurnPage, AStrokeWithANegativePenIsBurnedWithinThePage) {
+  CUAODoc doc;
+  auto* stroke = new CUAOStroke;
+  stroke->rcPos = CRect(2, 2, 8, 8);
+  stroke->iPenWidth = -2147483647 - 1;
+  stroke->arrPoint.Add(CPoint(1, 1));
+  stroke->arrPoint.Add(CPoint(4, 1));
+  doc.AddRir(stroke);
+  PageImage page = PageImage::Blank(20, 10, 24).Value();
+  ASSERT_TRUE(BurnPage(doc, page));
+  const std::array<int, 3> red = {0, 0, 255};
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(PixelAt(page, x, 3), x >= 3 && x < 6 ? red : kWhite) << x;
+  EXPECT_EQ(PixelAt(page, 4, 4), kWhite);
+}
+
 TEST(BurnPage, AnEmptyPageIsAnError) {
   CUAODoc doc;
   PageImage empty;

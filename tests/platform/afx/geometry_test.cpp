@@ -94,6 +94,19 @@ TEST(RectFunctions, PointsAndEmptinessFollowHalfOpenBounds) {
   EXPECT_FALSE(IntersectRect(nullptr, &r, &r));
 }
 
+// Sides moved beyond the coordinate range stay at its ends.
+TEST(RectFunctions, OffsetAndInflateHoldAtTheEndsOfTheRange) {
+  constexpr LONG kMin = -2147483647 - 1, kMax = 2147483647;
+  RECT edge = {kMax - 5, kMin + 5, kMax, kMin + 10};
+  InflateRect(&edge, 3, 8);
+  EXPECT_TRUE(Same(edge, {kMax - 8, kMin, kMax, kMin + 18})) << edge;
+  InflateRect(&edge, kMin, 0);
+  EXPECT_TRUE(Same(edge, {kMax, kMin, -1, kMin + 18})) << edge;
+  RECT whole = {kMin, kMin, kMax, kMax};
+  OffsetRect(&whole, 7, -7);
+  EXPECT_TRUE(Same(whole, {kMin + 7, kMin, kMax, kMax - 7})) << whole;
+}
+
 TEST(CRect, MeasuresAndAliasesItsCorners) {
   CRect r(-3, -4, 5, 6);
   EXPECT_EQ(r.Width(), 8);
