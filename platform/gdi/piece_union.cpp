@@ -43,6 +43,9 @@ constexpr int kAnyPlace = INT_MIN;
 constexpr int kOpenRow = INT_MIN;
 constexpr int kOpenRows = 4;
 
+// Joints between patterns whose pixels are known covered or not, at most half of the slots.
+constexpr size_t kJointSlots = 4096;
+
 // The sign and binary exponent (the top twelve bits of the double) shared by every value in
 // [lo, hi], if one is.
 bool SharedExponent(double lo, double hi, int& exponent) {
@@ -74,6 +77,8 @@ void PieceUnion::Reset(const RECT& bounds) {
   if (slots_.empty() || patterns_.size() >= kPatterns) {
     patterns_.clear();
     slots_.assign(kSlots, -1);
+    joints_.assign(kJointSlots, 0);
+    jointCount_ = 0;
   }
   bounds_ = bounds;
   edgeCount_ = 0;
@@ -204,6 +209,7 @@ void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bo
         std::max(std::fabs(top), std::fabs(bottom)) + reach < kAnyPlaceReach)
       pattern = PatternOf(PatternKey{dx, dy, hw, 0, kAnyPlace, kAnyPlace}, p, 4, corners);
     if (pattern != nullptr) {
+      DropCoveredJoint(*pattern, p);
       AddPattern(*pattern, p, left - hw - 1, right + hw + 1);
       return;
     }
@@ -211,6 +217,58 @@ void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bo
   PointF c[4];
   corners(c);
   Add(c, 4);
+}
+
+// A round joint between two segments often paints no pixel that they do not: where the last
+// two pieces are the pattern of a segment ending at v and a disc at v, and the next segment's
+// pattern starts there, the disc is left out when each of its rows lies within the rows of the
+// two segments. All three are patterns at their places, so the pixels stay those of the union.
+void PieceUnion::DropCoveredJoint(const Pattern& next, PointF v) {
+  const size_t count = pieces_.size();
+  if (count < 2 || next.open) return;
+  const Piece& disc = pieces_[count - 1];
+  const Piece& before = pieces_[count - 2];
+  if (disc.kind != Kind::kPattern || before.kind != Kind::kPattern) return;
+  const Pattern& d = patterns_[disc.begin];
+  const Pattern& s = patterns_[before.begin];
+  if (d.key.n == 0 || s.key.n != 0 || s.open) return;
+  const auto cx = static_cast<int64_t>(v.x - 0.5), cy = static_cast<int64_t>(v.y - 0.5);
+  const auto a = static_cast<int64_t>(s.key.a), b = static_cast<int64_t>(s.key.b);
+  if (disc.x != cx || disc.top - d.top != cy || before.x + a != cx || before.top - s.top + b != cy) return;
+  const uint64_t key =
+      (uint64_t{before.begin} << 40 | uint64_t{disc.begin} << 20 | static_cast<uint64_t>(&next - patterns_.data())) + 1;
+  size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kJointSlots - 1);
+  while (joints_[slot] != 0 && (joints_[slot] >> 1) != key) slot = (slot + 1) & (kJointSlots - 1);
+  bool covered = false;
+  if (joints_[slot] != 0) {
+    covered = (joints_[slot] & 1) != 0;
+  } else {
+    covered = true;
+    // The span of a pattern's row ry (from the joint's row) in the joint's columns, if any.
+    const auto span = [](const Pattern& p, int64_t ry, int64_t dx, int64_t& x0, int64_t& x1) {
+      const int64_t k = ry - p.top;
+      if (k < 0 || k >= static_cast<int64_t>(p.spans.size())) return false;
+      x0 = p.spans[static_cast<size_t>(k)].first + dx;
+      x1 = p.spans[static_cast<size_t>(k)].second + dx;
+      return x0 < x1;
+    };
+    for (size_t k = 0; k < d.spans.size() && covered; ++k) {
+      const int64_t ry = d.top + static_cast<int64_t>(k);
+      const int64_t x0 = d.spans[k].first, x1 = d.spans[k].second;
+      if (x0 >= x1) continue;
+      int64_t s0 = 0, s1 = 0, n0 = 0, n1 = 0;
+      const bool has_s = span(s, ry + b, -a, s0, s1), has_n = span(next, ry, 0, n0, n1);
+      const bool in_s = has_s && s0 <= x0 && x1 <= s1, in_n = has_n && n0 <= x0 && x1 <= n1;
+      const bool in_both =
+          has_s && has_n && std::max(s0, n0) <= std::min(s1, n1) && std::min(s0, n0) <= x0 && x1 <= std::max(s1, n1);
+      covered = in_s || in_n || in_both;
+    }
+    if (jointCount_ < kJointSlots / 2) {
+      joints_[slot] = key << 1 | (covered ? 1 : 0);
+      ++jointCount_;
+    }
+  }
+  if (covered) pieces_.pop_back();
 }
 
 void PieceUnion::AddPattern(const Pattern& pattern, PointF anchor, double left, double right) {

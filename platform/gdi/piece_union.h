@@ -116,6 +116,7 @@ class PieceUnion {
   template <class Vertices>
   const Pattern* PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices);
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
+  void DropCoveredJoint(const Pattern& next, PointF v);
   static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b, double* margin);
   void PaintBand(SpanPainter& painter, int top, int rows);
   void PaintAlone(SpanPainter& painter);
@@ -138,6 +139,10 @@ class PieceUnion {
   // Kept from stroke to stroke; a pattern is never dropped while a stroke refers to it.
   std::vector<Pattern> patterns_;
   std::vector<Fix> fixes_;
+  // Joints of three patterns (their indices, plus one) worked out, each shifted up by a bit
+  // that says whether the disc is covered; 0 where free.
+  std::vector<uint64_t> joints_;
+  size_t jointCount_ = 0;
   // The last segment's and the last disc's.
   size_t lastPattern_[2] = {0, 0};
   // The patterns' indices by their keys' hashes, open addressed; -1 where free.

@@ -161,7 +161,7 @@ TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
       auto at = [&](int spread) { return origin - 8 + random.Next(kSide + 16) + random.Next(spread) / 64.0; };
       for (int k = 1 + random.Next(6); k > 0; --k) {
         Contour piece;
-        switch (random.Next(4)) {
+        switch (random.Next(5)) {
           case 0: {
             // A segment of a pen of width 2 to 23 between pixel centres, every other one the
             // step and width of the one before.
@@ -193,6 +193,31 @@ TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
           case 2:
             piece = {{at(64), at(64)}, {at(64), at(64)}, {at(64), at(64)}};
             break;
+          case 3: {
+            // Two short segments of one pen with a round joint between them, which they often
+            // cover, as along a freehand stroke.
+            const double hw = (2 + random.Next(10)) / 2.0;
+            const std::vector<PointF> directions = CircleDirections(hw);
+            PointF p{std::floor(at(1)) + 0.5, std::floor(at(1)) + 0.5};
+            for (int s = 0; s < 2; ++s) {
+              const PointF q{p.x + random.Next(9) - 4, p.y + random.Next(9) - 4};
+              const double len = std::hypot(q.x - p.x, q.y - p.y);
+              if (len == 0) continue;
+              const double nx = -((q.y - p.y) / len) * hw, ny = (q.x - p.x) / len * hw;
+              if (s == 1) {
+                Contour disc;
+                for (const PointF& d : directions) disc.push_back(PointF{p.x + hw * d.x, p.y + hw * d.y});
+                pieces.AddDisc(p, hw, directions);
+                FillContours(each, {disc}, WINDING);
+              }
+              pieces.AddSegment(p, q, hw, false, false);
+              FillContours(each,
+                           {{{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}}},
+                           WINDING);
+              p = q;
+            }
+            continue;
+          }
           default:
             for (int v = 5 + random.Next(4); v > 0; --v) piece.push_back(PointF{at(64), at(64)});
             break;
