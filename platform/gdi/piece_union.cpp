@@ -20,7 +20,7 @@ constexpr int kBand = 64;
 
 // Patterns kept: a stroke asks for one disc and for the few steps between its points, at
 // places of a few exponents. The table of their slots is kept at most a quarter full.
-constexpr size_t kPatterns = 256;
+constexpr size_t kPatterns = 1024;
 constexpr size_t kSlots = 4 * kPatterns;
 
 // Segments reaching further are scanned as pieces, whose patterns would hold a row each.
@@ -203,11 +203,12 @@ void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bo
     // made with a margin against rounding, whose rows too near a pixel's boundary each place
     // works out.
     if (SharedExponent(left - reach, right + reach, exponent_x) &&
-        SharedExponent(top - reach, bottom + reach, exponent_y))
+        SharedExponent(top - reach, bottom + reach, exponent_y)) {
       pattern = PatternOf(PatternKey{dx, dy, hw, 0, exponent_x, exponent_y}, p, 4, corners);
-    if (pattern == nullptr && std::max(std::fabs(left), std::fabs(right)) + reach < kAnyPlaceReach &&
-        std::max(std::fabs(top), std::fabs(bottom)) + reach < kAnyPlaceReach)
+    } else if (std::max(std::fabs(left), std::fabs(right)) + reach < kAnyPlaceReach &&
+               std::max(std::fabs(top), std::fabs(bottom)) + reach < kAnyPlaceReach) {
       pattern = PatternOf(PatternKey{dx, dy, hw, 0, kAnyPlace, kAnyPlace}, p, 4, corners);
+    }
     if (pattern != nullptr) {
       DropCoveredJoint(*pattern, p);
       AddPattern(*pattern, p, left - hw - 1, right + hw + 1);
@@ -335,12 +336,26 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
     recent = i;
     return patterns_[i].spans.empty() ? nullptr : &patterns_[i];
   };
-  if (recent < patterns_.size() && patterns_[recent].key == key) return usable(recent);
-  size_t slot = KeyHash(key.a, key.b, key.r, key.n, key.exponentX, key.exponentY) & (kSlots - 1);
-  for (; slots_[slot] >= 0; slot = (slot + 1) & (kSlots - 1))
-    if (patterns_[static_cast<size_t>(slots_[slot])].key == key) return usable(static_cast<size_t>(slots_[slot]));
-  if (patterns_.size() >= kPatterns) return nullptr;
-  Pattern pattern{key, 0, {}, 0, 0, false};
+  size_t index = patterns_.size();
+  if (recent < patterns_.size() && patterns_[recent].key == key) {
+    index = recent;
+  } else {
+    size_t slot = KeyHash(key.a, key.b, key.r, key.n, key.exponentX, key.exponentY) & (kSlots - 1);
+    for (; slots_[slot] >= 0 && index == patterns_.size(); slot = (slot + 1) & (kSlots - 1))
+      if (patterns_[static_cast<size_t>(slots_[slot])].key == key) index = static_cast<size_t>(slots_[slot]);
+    if (index == patterns_.size()) {
+      // A shape seen once is scanned as a piece: working a pattern out costs more than that,
+      // and pays only where the shape comes again.
+      if (patterns_.size() >= kPatterns) return nullptr;
+      patterns_.push_back(Pattern{key, 0, {}, 0, 0, false, true});
+      // The slot names the pattern only once it is stored, should storing it run out of memory.
+      slots_[slot] = static_cast<int32_t>(index);
+      recent = index;
+      return nullptr;
+    }
+  }
+  if (!patterns_[index].seenOnce) return usable(index);
+  Pattern pattern{key, 0, {}, 0, 0, false, false};
   points_.resize(n);
   const PointF side = vertices(points_.data());
   pattern.nx = side.x;
@@ -374,10 +389,8 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
   }
   pattern.open = open > 0;
   if (!twice) pattern.spans.clear();
-  // The slot names the pattern only once it is stored, should storing it run out of memory.
-  patterns_.push_back(std::move(pattern));
-  slots_[slot] = static_cast<int32_t>(patterns_.size() - 1);
-  return usable(patterns_.size() - 1);
+  patterns_[index] = std::move(pattern);
+  return usable(index);
 }
 
 void PieceUnion::SortPieces() {

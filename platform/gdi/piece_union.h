@@ -88,6 +88,8 @@ class PieceUnion {
     std::vector<std::pair<int, int>> spans;
     double nx, ny;
     bool open;
+    // Asked for once and not worked out yet.
+    bool seenOnce;
   };
   struct Fix {
     int row;
