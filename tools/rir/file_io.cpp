@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "tools/rir/error.h"
 
@@ -109,6 +113,22 @@ void WriteAll(int fd, std::span<const BYTE> bytes, const std::function<void(cons
   }
 }
 
+// The descriptor of this process that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N
+// names, when it is open.
+std::optional<int> DescriptorNamed(const std::string& path) {
+  std::string_view number;
+  if (path == "/dev/stdout") number = "1";
+  if (path == "/dev/stderr") number = "2";
+  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.starts_with(prefix)) number = std::string_view(path).substr(prefix.size());
+  }
+  int fd = -1;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), fd);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size() || fd < 0) return std::nullopt;
+  if (::fcntl(fd, F_GETFD) == -1) return std::nullopt;
+  return fd;
+}
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -200,6 +220,13 @@ void FailIfTooLarge(const std::string& path, uint64_t size) {
 
 void WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes) {
   if (path.empty()) throw Error("the output path is empty");
+  // Reopening or replacing what such a name leads to would lose the stream's place and its
+  // append mode (a file opened by >> would lose what it held), so the descriptor is written.
+  if (const std::optional<int> open = DescriptorNamed(path)) {
+    std::cout.flush();
+    WriteAll(*open, bytes, [&](const std::string& problem) { Fail(path, problem + ": " + Reason(errno)); });
+    return;
+  }
   // A terminal, /dev/null or a pipe is written as it is: it cannot be replaced by a file. It is
   // looked up through the path as given, since /dev/stdout on a pipe leads to a link that names
   // no file.

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -102,6 +103,15 @@ TEST(RirOutputs, LinksModesAndDevicesAreRespected) {
   const int status = ::pclose(pipe);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
   EXPECT_EQ(piped, built);
+
+  // Standard output appending to a file: the file keeps what it held, as with any program
+  // writing there.
+  WriteFile(dir / "log", "kept\n");
+  const std::string appending =
+      std::string(RIR_BINARY) + " build '" + (dir / "in.json") + "' -o /dev/stdout >> '" + (dir / "log") + "'";
+  EXPECT_EQ(std::system(appending.c_str()), 0);
+  EXPECT_EQ(ReadText(dir / "log"), "kept\n" + built);
+  EXPECT_EQ(EntryCount(dir.Path()), 6u);
 
   RunResult empty = RunRir({"build", dir / "in.json", "-o", ""});
   EXPECT_EQ(empty.exitCode, 2);
