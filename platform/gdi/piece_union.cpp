@@ -344,9 +344,20 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
     for (; slots_[slot] >= 0 && index == patterns_.size(); slot = (slot + 1) & (kSlots - 1))
       if (patterns_[static_cast<size_t>(slots_[slot])].key == key) index = static_cast<size_t>(slots_[slot]);
     if (index == patterns_.size()) {
-      // A shape seen once is scanned as a piece: working a pattern out costs more than that,
-      // and pays only where the shape comes again.
       if (patterns_.size() >= kPatterns) return nullptr;
+      // A new shape's pattern is read off its piece's own walk, which costs what scanning the
+      // piece does; where the walk cannot give it (a clipped or loose piece), the shape is
+      // scanned as a piece and its pattern worked out row by row if it comes again.
+      Pattern walked{key, 0, {}, 0, 0, false, false};
+      points_.resize(n);
+      const PointF side = vertices(points_.data());
+      walked.nx = side.x;
+      walked.ny = side.y;
+      if (WalkPattern(walked, anchor, n)) {
+        patterns_.push_back(std::move(walked));
+        slots_[slot] = static_cast<int32_t>(index);
+        return usable(index);
+      }
       patterns_.push_back(Pattern{key, 0, {}, 0, 0, false, true});
       // The slot names the pattern only once it is stored, should storing it run out of memory.
       slots_[slot] = static_cast<int32_t>(index);
@@ -391,6 +402,69 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
   if (!twice) pattern.spans.clear();
   patterns_[index] = std::move(pattern);
   return usable(index);
+}
+
+// The spans of the shape whose n vertices are points_ (anchored as PatternOf anchors them),
+// read off the walk of its piece, whose boundaries are those FillContours finds; false where
+// the piece is clipped or not monotone, or (for any place) where a vertex lies near a row's
+// centre or more than kOpenRows rows have a crossing near a pixel's boundary. A walker's
+// remainder may stray from the crossing's by its tolerance, which the margin allows for.
+bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
+  const bool any_place = pattern.key.exponentX == kAnyPlace;
+  double top = anchor.y, bottom = anchor.y;
+  for (size_t i = 0; i < n; ++i) {
+    top = std::min(top, points_[i].y);
+    bottom = std::max(bottom, points_[i].y);
+    const double row = points_[i].y - 0.5;
+    if (any_place && std::fabs(row - std::round(row)) <= 64 * kPlaceError) return false;
+  }
+  const auto cx = static_cast<int64_t>(anchor.x - 0.5), cy = static_cast<int64_t>(anchor.y - 0.5);
+  const auto first = static_cast<int64_t>(std::ceil(top - 0.5)), last = static_cast<int64_t>(std::ceil(bottom - 0.5));
+  const size_t pieces = pieces_.size(), edges = edgeCount_;
+  const double min_x = minX_, max_x = maxX_;
+  Add(points_.data(), n);
+  bool walked = false;
+  if (pieces_.size() == pieces + 1 && pieces_.back().kind == Kind::kMonotone && pieces_.back().first == first &&
+      pieces_.back().last == last) {
+    const Piece p = pieces_.back();
+    pattern.top = static_cast<int>(first - cy);
+    pattern.spans.reserve(static_cast<size_t>(last - first));
+    // The least remainder at which a walker's crossing lies far enough from a pixel's
+    // boundary, allowing for the walker's tolerance, worked out once for each edge.
+    uint32_t limit_edge[2] = {UINT32_MAX, UINT32_MAX};
+    double limit[2] = {0, 0};
+    const auto near = [&](const Walker& w, int k) {
+      if (limit_edge[k] != w.edge) {
+        const Edge& e = edges_[w.edge];
+        const double err = w.tol > 0 && w.tol < 1 ? w.tol : 0;
+        limit_edge[k] = w.edge;
+        limit[k] = 64 * kPlaceError * (1 + std::fabs(e.x1 - e.x0) / (e.y1 - e.y0)) + err;
+      }
+      return !(std::min(w.r, 1 - w.r) > limit[k]);
+    };
+    Walker down = Start(edges_[p.begin], p.begin, p.first), up = Start(edges_[p.up], p.up, p.first);
+    int open = 0;
+    walked = true;
+    for (int y = p.first; y < p.last && walked; ++y) {
+      if (any_place && (near(down, 0) || near(up, 1))) {
+        pattern.spans.emplace_back(kOpenRow, kOpenRow);
+        walked = ++open <= kOpenRows;
+      } else {
+        pattern.spans.emplace_back(static_cast<int>(std::min(down.b, up.b) - cx),
+                                   static_cast<int>(std::max(down.b, up.b) - cx));
+      }
+      if (y + 1 < p.last) {
+        StepChain(down, y + 1);
+        StepChain(up, y + 1);
+      }
+    }
+    pattern.open = open > 0;
+  }
+  pieces_.resize(pieces);
+  edgeCount_ = edges;
+  minX_ = min_x;
+  maxX_ = max_x;
+  return walked;
 }
 
 void PieceUnion::SortPieces() {

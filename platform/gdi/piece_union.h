@@ -119,6 +119,7 @@ class PieceUnion {
   const Pattern* PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices);
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
   void DropCoveredJoint(const Pattern& next, PointF v);
+  bool WalkPattern(Pattern& pattern, PointF anchor, size_t n);
   static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b, double* margin);
   void PaintBand(SpanPainter& painter, int top, int rows);
   void PaintAlone(SpanPainter& painter);
