@@ -128,34 +128,12 @@ TEST(RirOutputs, TheFileSizeLimitIsAnError) {
   for (const Case& c : {Case{"out.rir", "out.rir"}, Case{"-", "standard output"}}) {
     TempDir dir;
     WriteFile(dir / "in.json", "{}");
-    int err[2];
-    ASSERT_EQ(::pipe(err), 0);
     const std::string out = c.output == std::string("-") ? "-" : dir / c.output, in = dir / "in.json";
-    const std::string redirected = dir / "stdout";
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int stdoutFile = ::open(redirected.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(stdoutFile, STDOUT_FILENO);
-      ::dup2(err[1], STDERR_FILENO);
-      const rlimit limit{16, 16};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      std::vector<const char*> argv = {RIR_BINARY, "build", in.c_str(), "-o", out.c_str(), nullptr};
-      ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
-      ::_exit(127);
-    }
-    ::close(err[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
-      message.append(buffer, static_cast<size_t>(got));
-    ::close(err[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << c.output << ": ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << c.output;
+    const RunResult r = RunRirLimited(RLIMIT_FSIZE, 16, {"build", in, "-o", out}, dir / "stdout");
+    ASSERT_LT(r.exitCode, 128) << c.output << ": ended by signal " << r.exitCode - 128;
+    EXPECT_EQ(r.exitCode, 2) << c.output;
     const std::string subject = out == "-" ? c.subject : dir / c.subject;
-    EXPECT_EQ(message, "rir: " + subject + ": cannot write: File too large\n");
+    EXPECT_EQ(r.err, "rir: " + subject + ": cannot write: File too large\n");
     EXPECT_EQ(EntryCount(dir.Path()), 2u) << c.output << ": only in.json and the redirected output are left";
   }
 }

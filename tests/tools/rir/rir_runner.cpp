@@ -55,7 +55,8 @@ RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::pa
   return {code, stdoutPath.empty() ? ReadText(outPath) : std::string(), ReadText(errPath)};
 }
 
-RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, const std::string& stdoutPath) {
+RunResult RunRirLimited(decltype(RLIMIT_AS) resource, uint64_t limit, const std::vector<std::string>& args,
+                        const std::string& stdoutPath) {
   int err[2];
   if (::pipe(err) != 0) return {-1, "", "pipe failed"};
   const pid_t pid = ::fork();
@@ -64,8 +65,8 @@ RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, c
     if (out < 0) ::_exit(126);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
-    const rlimit limit{megabytes << 20, megabytes << 20};
-    ::setrlimit(RLIMIT_AS, &limit);
+    const rlimit bound{limit, limit};
+    ::setrlimit(resource, &bound);
     std::vector<const char*> argv = {RIR_BINARY};
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);

@@ -1,6 +1,8 @@
 // Running the real rir binary from tests, and writing annotation files byte by byte.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,9 +27,15 @@ RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::pa
                  const std::vector<std::string>& environment = {}, const std::string& stdoutPath = {},
                  const std::string& stdinPath = {});
 
-// Runs rir with at most `megabytes` MiB of address space, its output to `stdoutPath`
-// (RunResult::out is empty).
-RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, const std::string& stdoutPath);
+// Runs rir with the resource limit `resource` (RLIMIT_AS, RLIMIT_FSIZE, ...) set to `limit`, its
+// output to `stdoutPath` (RunResult::out is empty).
+RunResult RunRirLimited(decltype(RLIMIT_AS) resource, uint64_t limit, const std::vector<std::string>& args,
+                        const std::string& stdoutPath);
+
+// Runs rir with at most `megabytes` MiB of address space.
+inline RunResult RunRirWithin(size_t megabytes, const std::vector<std::string>& args, const std::string& stdoutPath) {
+  return RunRirLimited(RLIMIT_AS, uint64_t{megabytes} << 20, args, stdoutPath);
+}
 
 // Sanitizers reserve shadow memory far beyond any address space limit a test would set.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
