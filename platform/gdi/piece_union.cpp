@@ -9,11 +9,6 @@
 namespace uao::gdi {
 namespace {
 
-// The first row or column whose centre lies at or beyond v, held within [lo, hi].
-int PixelEdge(double v, LONG lo, LONG hi) {
-  return static_cast<int>(std::clamp(std::ceil(v - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
-}
-
 // Rows covered before they are painted: a band's bits stay in the first-level cache, and the
 // pieces, which follow the pen's path, are each walked through a band in one go.
 constexpr int kBand = 64;

@@ -37,12 +37,6 @@ void AddEdges(std::vector<Edge>& edges, const PointF* points, size_t count) {
   }
 }
 
-// The first pixel whose centre lies at or beyond v, held within [lo, hi]: the painter clips to
-// that box anyway, and a far outline must not be converted to an int it does not fit.
-int PixelEdge(double v, LONG lo, LONG hi) {
-  return static_cast<int>(std::clamp(std::ceil(v - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
-}
-
 bool Inside(int winding, int fill_mode) { return fill_mode == WINDING ? winding != 0 : (winding & 1) != 0; }
 
 void FillEdges(SpanPainter& painter, Scratch& s, int fill_mode) {

@@ -3,6 +3,8 @@
 // right, and rows are half-open the same way.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/gdi/raster.h"
@@ -14,6 +16,12 @@ struct PointF {
   double y;
 };
 using Contour = std::vector<PointF>;
+
+// The first pixel whose centre lies at or beyond v, held within [lo, hi]: the painter clips to
+// that box anyway, and a far outline must not be converted to an int it does not fit.
+inline int PixelEdge(double v, LONG lo, LONG hi) {
+  return static_cast<int>(std::clamp(std::ceil(v - 0.5), static_cast<double>(lo), static_cast<double>(hi)));
+}
 
 // Outlines with fractional vertices (the outlines of wide pens).
 void FillContours(SpanPainter& painter, const std::vector<Contour>& contours, int fill_mode);
