@@ -284,7 +284,7 @@ void PieceUnion::AddPattern(const Pattern& pattern, PointF anchor, double left, 
     for (int y = first; y < last; ++y) {
       if (pattern.spans[static_cast<size_t>(y - top)].first != kOpenRow) continue;
       int64_t b[2] = {0, 0};
-      RowCrossings(c, 4, y + 0.5, b, nullptr);
+      RowCrossings(c, 4, y + 0.5, b);
       fixes_.push_back(Fix{y, std::min(b[0], b[1]), std::max(b[0], b[1])});
     }
   }
@@ -295,10 +295,8 @@ void PieceUnion::AddPattern(const Pattern& pattern, PointF anchor, double left, 
 }
 
 // The boundaries of the first two crossings of the polygon with the row whose centre is yc, as
-// FillContours finds them, and how many crossings there are (three for more than two). Where
-// margin is given it is lowered to the least distance of a crossing from a pixel's boundary,
-// in units of kPlaceError for each pixel of its edge's slope and one more.
-int PieceUnion::RowCrossings(const PointF* points, size_t n, double yc, int64_t* b, double* margin) {
+// FillContours finds them, and how many crossings there are (three for more than two).
+int PieceUnion::RowCrossings(const PointF* points, size_t n, double yc, int64_t* b) {
   int found = 0;
   for (size_t i = 0; i < n; ++i) {
     PointF p = points[i], q = points[i + 1 == n ? 0 : i + 1];
@@ -306,31 +304,21 @@ int PieceUnion::RowCrossings(const PointF* points, size_t n, double yc, int64_t*
     if (q.y < p.y) std::swap(p, q);
     if (yc < p.y || yc >= q.y) continue;
     if (found == 2) return 3;
-    const double u = p.x + (q.x - p.x) * (yc - p.y) / (q.y - p.y) - 0.5, b_u = std::ceil(u);
-    if (margin != nullptr) {
-      const double units = kPlaceError * (1 + std::fabs(q.x - p.x) / (q.y - p.y));
-      *margin = std::min(*margin, std::min(b_u - u, 1 - (b_u - u)) / units);
-    }
-    b[found++] = static_cast<int64_t>(b_u);
+    b[found++] = static_cast<int64_t>(std::ceil(p.x + (q.x - p.x) * (yc - p.y) / (q.y - p.y) - 0.5));
   }
   return found;
 }
 
 // The pattern of the key, or a new one worked out from the n vertices of the shape at this
-// anchor with the crossings FillContours finds; none where a row meets the shape other than
-// twice or no room is left. A pattern for any place must hold where the coordinates round
-// differently: each coordinate then lies within kPlaceError of its true value, which moves a
-// crossing by less than 32 such errors and as many for each pixel of its edge's slope. So
-// every vertex must lie further than that from a row's centre, and a row with a crossing as
-// near a pixel's boundary is left open, for each place to work out.
+// anchor; none where the shape cannot have one or no room is left. A pattern for any place must
+// hold where the coordinates round differently: each coordinate then lies within kPlaceError of
+// its true value, which moves a crossing by less than 32 such errors and as many for each pixel
+// of its edge's slope. So every vertex must lie further than that from a row's centre, and a
+// row with a crossing as near a pixel's boundary is left open, for each place to work out.
 template <class Vertices>
 const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices) {
   // A stroke asks for the same disc joint after joint, and often for the same step.
   size_t& recent = lastPattern_[key.n == 0 ? 0 : 1];
-  const auto usable = [&](size_t i) -> const Pattern* {
-    recent = i;
-    return patterns_[i].spans.empty() ? nullptr : &patterns_[i];
-  };
   size_t index = patterns_.size();
   if (recent < patterns_.size() && patterns_[recent].key == key) {
     index = recent;
@@ -340,126 +328,92 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
       if (patterns_[static_cast<size_t>(slots_[slot])].key == key) index = static_cast<size_t>(slots_[slot]);
     if (index == patterns_.size()) {
       if (patterns_.size() >= kPatterns) return nullptr;
-      // A new shape's pattern is read off its piece's own walk, which costs what scanning the
-      // piece does; where the walk cannot give it (a clipped or loose piece), the shape is
-      // scanned as a piece and its pattern worked out row by row if it comes again.
-      Pattern walked{key, 0, {}, 0, 0, false, false};
+      // A shape whose pattern cannot be worked out is kept without spans, and scanned as a
+      // piece wherever it comes.
+      Pattern pattern{key, 0, {}, 0, 0, false};
       points_.resize(n);
       const PointF side = vertices(points_.data());
-      walked.nx = side.x;
-      walked.ny = side.y;
-      if (WalkPattern(walked, anchor, n)) {
-        patterns_.push_back(std::move(walked));
-        slots_[slot] = static_cast<int32_t>(index);
-        return usable(index);
-      }
-      patterns_.push_back(Pattern{key, 0, {}, 0, 0, false, true});
+      pattern.nx = side.x;
+      pattern.ny = side.y;
+      if (!WalkPattern(pattern, anchor, n)) pattern.spans.clear();
+      patterns_.push_back(std::move(pattern));
       // The slot names the pattern only once it is stored, should storing it run out of memory.
       slots_[slot] = static_cast<int32_t>(index);
-      recent = index;
-      return nullptr;
     }
   }
-  if (!patterns_[index].seenOnce) return usable(index);
-  Pattern pattern{key, 0, {}, 0, 0, false, false};
-  points_.resize(n);
-  const PointF side = vertices(points_.data());
-  pattern.nx = side.x;
-  pattern.ny = side.y;
-  const bool any_place = key.exponentX == kAnyPlace;
-  bool clear = true;
-  double top = anchor.y, bottom = anchor.y;
+  recent = index;
+  return patterns_[index].spans.empty() ? nullptr : &patterns_[index];
+}
+
+// The spans of the shape whose n vertices are points_ (anchored as PatternOf anchors them),
+// walked down its two sides from its top vertex to its bottom one: on each row the crossing of
+// either side is worked out from its edge's ends as FillContours works it out. False where the
+// shape is not monotone or has no rows, or (for any place) where a vertex lies near a row's
+// centre or more than kOpenRows rows have a crossing near a pixel's boundary.
+bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
+  const PointF* v = points_.data();
+  const bool any_place = pattern.key.exponentX == kAnyPlace;
+  size_t top = 0, bottom = 0;
   for (size_t i = 0; i < n; ++i) {
-    top = std::min(top, points_[i].y);
-    bottom = std::max(bottom, points_[i].y);
-    const double row = points_[i].y - 0.5;
-    if (any_place && std::fabs(row - std::round(row)) <= 64 * kPlaceError) clear = false;
+    if (v[i].y < v[top].y) top = i;
+    if (v[i].y > v[bottom].y) bottom = i;
+    const double row = v[i].y - 0.5;
+    if (any_place && std::fabs(row - std::round(row)) <= 64 * kPlaceError) return false;
   }
+  const auto next = [n](size_t i) { return i + 1 == n ? 0 : i + 1; };
+  const auto before = [n](size_t i) { return i == 0 ? n - 1 : i - 1; };
+  for (size_t i = top; i != bottom; i = next(i))
+    if (v[next(i)].y < v[i].y) return false;
+  for (size_t i = top; i != bottom; i = before(i))
+    if (v[before(i)].y < v[i].y) return false;
+  const auto row_of = [](PointF p) { return static_cast<int64_t>(std::ceil(p.y - 0.5)); };
+  const int64_t first = row_of(v[top]), last = row_of(v[bottom]);
+  if (first >= last) return false;
   const auto cx = static_cast<int64_t>(anchor.x - 0.5), cy = static_cast<int64_t>(anchor.y - 0.5);
-  const auto first = static_cast<int64_t>(std::ceil(top - 0.5)), last = static_cast<int64_t>(std::ceil(bottom - 0.5));
   pattern.top = static_cast<int>(first - cy);
-  bool twice = clear;
+  pattern.spans.reserve(static_cast<size_t>(last - first));
+  // Each side's edge on the row, from a vertex to the one below it, and the distance from a
+  // pixel's boundary within which its crossing could round otherwise at another place.
+  struct Side {
+    size_t from, to;
+    double limit;
+  };
+  const auto limit = [&](const Side& side) {
+    const PointF p = v[side.from], q = v[side.to];
+    return 64 * kPlaceError * (1 + std::fabs(q.x - p.x) / (q.y - p.y));
+  };
+  Side sides[2] = {{top, next(top), 0}, {top, before(top), 0}};
+  const auto step = [&](Side& side, bool forward, int64_t y) {
+    bool moved = false;
+    while (row_of(v[side.to]) <= y) {
+      side.from = side.to;
+      side.to = forward ? next(side.to) : before(side.to);
+      moved = true;
+    }
+    if (any_place && (moved || side.limit == 0)) side.limit = limit(side);
+  };
   int open = 0;
-  for (int64_t y = first; y < last && twice; ++y) {
-    int64_t b[2] = {0, 0};
-    double margin = std::numeric_limits<double>::infinity();
-    twice = RowCrossings(points_.data(), n, static_cast<double>(y) + 0.5, b, any_place ? &margin : nullptr) == 2;
-    if (!(margin > 64)) {
+  for (int64_t y = first; y < last; ++y) {
+    int64_t b[2];
+    bool near = false;
+    for (int k = 0; k < 2; ++k) {
+      step(sides[k], k == 0, y);
+      const PointF p = v[sides[k].from], q = v[sides[k].to];
+      const double u = p.x + (q.x - p.x) * (static_cast<double>(y) + 0.5 - p.y) / (q.y - p.y) - 0.5;
+      const double ub = std::ceil(u);
+      b[k] = static_cast<int64_t>(ub);
+      near = near || (any_place && !(std::min(ub - u, 1 - (ub - u)) > sides[k].limit));
+    }
+    if (near) {
       pattern.spans.emplace_back(kOpenRow, kOpenRow);
-      // Rows left open cost a crossing's division at every place: a few are worth it.
-      twice = twice && ++open <= kOpenRows;
+      if (++open > kOpenRows) return false;
       continue;
     }
     pattern.spans.emplace_back(static_cast<int>(std::min(b[0], b[1]) - cx),
                                static_cast<int>(std::max(b[0], b[1]) - cx));
   }
   pattern.open = open > 0;
-  if (!twice) pattern.spans.clear();
-  patterns_[index] = std::move(pattern);
-  return usable(index);
-}
-
-// The spans of the shape whose n vertices are points_ (anchored as PatternOf anchors them),
-// read off the walk of its piece, whose boundaries are those FillContours finds; false where
-// the piece is clipped or not monotone, or (for any place) where a vertex lies near a row's
-// centre or more than kOpenRows rows have a crossing near a pixel's boundary. A walker's
-// remainder may stray from the crossing's by its tolerance, which the margin allows for.
-bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
-  const bool any_place = pattern.key.exponentX == kAnyPlace;
-  double top = anchor.y, bottom = anchor.y;
-  for (size_t i = 0; i < n; ++i) {
-    top = std::min(top, points_[i].y);
-    bottom = std::max(bottom, points_[i].y);
-    const double row = points_[i].y - 0.5;
-    if (any_place && std::fabs(row - std::round(row)) <= 64 * kPlaceError) return false;
-  }
-  const auto cx = static_cast<int64_t>(anchor.x - 0.5), cy = static_cast<int64_t>(anchor.y - 0.5);
-  const auto first = static_cast<int64_t>(std::ceil(top - 0.5)), last = static_cast<int64_t>(std::ceil(bottom - 0.5));
-  const size_t pieces = pieces_.size(), edges = edgeCount_;
-  const double min_x = minX_, max_x = maxX_;
-  Add(points_.data(), n);
-  bool walked = false;
-  if (pieces_.size() == pieces + 1 && pieces_.back().kind == Kind::kMonotone && pieces_.back().first == first &&
-      pieces_.back().last == last) {
-    const Piece p = pieces_.back();
-    pattern.top = static_cast<int>(first - cy);
-    pattern.spans.reserve(static_cast<size_t>(last - first));
-    // The least remainder at which a walker's crossing lies far enough from a pixel's
-    // boundary, allowing for the walker's tolerance, worked out once for each edge.
-    uint32_t limit_edge[2] = {UINT32_MAX, UINT32_MAX};
-    double limit[2] = {0, 0};
-    const auto near = [&](const Walker& w, int k) {
-      if (limit_edge[k] != w.edge) {
-        const Edge& e = edges_[w.edge];
-        const double err = w.tol > 0 && w.tol < 1 ? w.tol : 0;
-        limit_edge[k] = w.edge;
-        limit[k] = 64 * kPlaceError * (1 + std::fabs(e.x1 - e.x0) / (e.y1 - e.y0)) + err;
-      }
-      return !(std::min(w.r, 1 - w.r) > limit[k]);
-    };
-    Walker down = Start(edges_[p.begin], p.begin, p.first), up = Start(edges_[p.up], p.up, p.first);
-    int open = 0;
-    walked = true;
-    for (int y = p.first; y < p.last && walked; ++y) {
-      if (any_place && (near(down, 0) || near(up, 1))) {
-        pattern.spans.emplace_back(kOpenRow, kOpenRow);
-        walked = ++open <= kOpenRows;
-      } else {
-        pattern.spans.emplace_back(static_cast<int>(std::min(down.b, up.b) - cx),
-                                   static_cast<int>(std::max(down.b, up.b) - cx));
-      }
-      if (y + 1 < p.last) {
-        StepChain(down, y + 1);
-        StepChain(up, y + 1);
-      }
-    }
-    pattern.open = open > 0;
-  }
-  pieces_.resize(pieces);
-  edgeCount_ = edges;
-  minX_ = min_x;
-  maxX_ = max_x;
-  return walked;
+  return true;
 }
 
 void PieceUnion::SortPieces() {

@@ -78,7 +78,7 @@ class PieceUnion {
     bool operator==(const PatternKey&) const = default;
   };
   // The pixels of a shape relative to its anchor's pixel (a disc's centre, a segment's start):
-  // rows from top, each [x0, x1); none where some row meets the shape other than twice.
+  // rows from top, each [x0, x1); none where its sides cannot be walked (see WalkPattern).
   // A pattern for any place leaves open the rows where a crossing lies too near a pixel's
   // boundary (a segment's ends pass through pixel centres): their spans are worked out at each
   // place from the vertices, a segment's sides offset by (nx, ny) from its ends.
@@ -88,8 +88,6 @@ class PieceUnion {
     std::vector<std::pair<int, int>> spans;
     double nx, ny;
     bool open;
-    // Asked for once and not worked out yet.
-    bool seenOnce;
   };
   struct Fix {
     int row;
@@ -120,7 +118,7 @@ class PieceUnion {
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
   void DropCoveredJoint(const Pattern& next, PointF v);
   bool WalkPattern(Pattern& pattern, PointF anchor, size_t n);
-  static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b, double* margin);
+  static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b);
   void PaintBand(SpanPainter& painter, int top, int rows);
   void PaintAlone(SpanPainter& painter);
 
