@@ -14,11 +14,11 @@ LONG Saturate(int64_t v) {
   return static_cast<LONG>(std::clamp<int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
-// (v * num) / den rounded half away from zero.
 // (v * num) / den rounded half away from zero, and a result beyond the 32-bit range held at its
 // end; v is a difference of two 32-bit values, so the product may need more than 64 bits.
 LONG ScaleRound(int64_t v, int64_t num, int64_t den) {
-  if (den == 0) return Saturate(v);
+  // Most pages are drawn one unit to a pixel: no division for each point.
+  if (den == 0 || num == den) return Saturate(v);
   if (std::llabs(v) < (int64_t{1} << 30) && std::llabs(num) < (int64_t{1} << 31)) {
     const int64_t n = v * num;
     const bool negative = (n < 0) != (den < 0);

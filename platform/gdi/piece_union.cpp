@@ -38,9 +38,6 @@ constexpr int kAnyPlace = INT_MIN;
 constexpr int kOpenRow = INT_MIN;
 constexpr int kOpenRows = 4;
 
-// Joints between patterns whose pixels are known covered or not, at most half of the slots.
-constexpr size_t kJointSlots = 4096;
-
 // The sign and binary exponent (the top twelve bits of the double) shared by every value in
 // [lo, hi], if one is.
 bool SharedExponent(double lo, double hi, int& exponent) {
@@ -72,8 +69,6 @@ void PieceUnion::Reset(const RECT& bounds) {
   if (slots_.empty() || patterns_.size() >= kPatterns) {
     patterns_.clear();
     slots_.assign(kSlots, -1);
-    joints_.assign(kJointSlots, 0);
-    jointCount_ = 0;
   }
   bounds_ = bounds;
   edgeCount_ = 0;
@@ -171,22 +166,25 @@ void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directio
   Add(points_.data(), points_.size());
 }
 
+PointF PieceUnion::SegmentCorners(PointF p, PointF q, double hw, bool square_start, bool square_end, PointF* c) {
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  const double len = std::hypot(dx, dy);
+  const double ux = dx / len, uy = dy / len;
+  const double nx = -uy * hw, ny = ux * hw;
+  PointF a = p, b = q;
+  if (square_start) a = PointF{a.x - ux * hw, a.y - uy * hw};
+  if (square_end) b = PointF{b.x + ux * hw, b.y + uy * hw};
+  c[0] = PointF{a.x + nx, a.y + ny};
+  c[1] = PointF{b.x + nx, b.y + ny};
+  c[2] = PointF{b.x - nx, b.y - ny};
+  c[3] = PointF{a.x - nx, a.y - ny};
+  return PointF{nx, ny};
+}
+
 void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bool square_end) {
   const double dx = q.x - p.x, dy = q.y - p.y;
   if (dx == 0 && dy == 0) return;
-  const auto corners = [&](PointF* c) {
-    const double len = std::hypot(dx, dy);
-    const double ux = dx / len, uy = dy / len;
-    const double nx = -uy * hw, ny = ux * hw;
-    PointF a = p, b = q;
-    if (square_start) a = PointF{a.x - ux * hw, a.y - uy * hw};
-    if (square_end) b = PointF{b.x + ux * hw, b.y + uy * hw};
-    c[0] = PointF{a.x + nx, a.y + ny};
-    c[1] = PointF{b.x + nx, b.y + ny};
-    c[2] = PointF{b.x - nx, b.y - ny};
-    c[3] = PointF{a.x - nx, a.y - ny};
-    return PointF{nx, ny};
-  };
+  const auto corners = [&](PointF* c) { return SegmentCorners(p, q, hw, square_start, square_end, c); };
   const double reach = hw + 2;
   int exponent_x = 0, exponent_y = 0;
   if (!square_start && !square_end && std::fabs(dx) + 2 * hw <= kPatternSide &&
@@ -205,7 +203,6 @@ void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bo
       pattern = PatternOf(PatternKey{dx, dy, hw, 0, kAnyPlace, kAnyPlace}, p, 4, corners);
     }
     if (pattern != nullptr) {
-      DropCoveredJoint(*pattern, p);
       AddPattern(*pattern, p, left - hw - 1, right + hw + 1);
       return;
     }
@@ -215,56 +212,95 @@ void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bo
   Add(c, 4);
 }
 
-// A round joint between two segments often paints no pixel that they do not: where the last
-// two pieces are the pattern of a segment ending at v and a disc at v, and the next segment's
-// pattern starts there, the disc is left out when each of its rows lies within the rows of the
-// two segments. All three are patterns at their places, so the pixels stay those of the union.
-void PieceUnion::DropCoveredJoint(const Pattern& next, PointF v) {
-  const size_t count = pieces_.size();
-  if (count < 2 || next.open) return;
-  const Piece& disc = pieces_[count - 1];
-  const Piece& before = pieces_[count - 2];
-  if (disc.kind != Kind::kPattern || before.kind != Kind::kPattern) return;
-  const Pattern& d = patterns_[disc.begin];
-  const Pattern& s = patterns_[before.begin];
-  if (d.key.n == 0 || s.key.n != 0 || s.open) return;
-  const auto cx = static_cast<int64_t>(v.x - 0.5), cy = static_cast<int64_t>(v.y - 0.5);
-  const auto a = static_cast<int64_t>(s.key.a), b = static_cast<int64_t>(s.key.b);
-  if (disc.x != cx || disc.top - d.top != cy || before.x + a != cx || before.top - s.top + b != cy) return;
-  const uint64_t key =
-      (uint64_t{before.begin} << 40 | uint64_t{disc.begin} << 20 | static_cast<uint64_t>(&next - patterns_.data())) + 1;
-  size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kJointSlots - 1);
-  while (joints_[slot] != 0 && (joints_[slot] >> 1) != key) slot = (slot + 1) & (kJointSlots - 1);
-  bool covered = false;
-  if (joints_[slot] != 0) {
-    covered = (joints_[slot] & 1) != 0;
-  } else {
-    covered = true;
-    // The span of a pattern's row ry (from the joint's row) in the joint's columns, if any.
-    const auto span = [](const Pattern& p, int64_t ry, int64_t dx, int64_t& x0, int64_t& x1) {
-      const int64_t k = ry - p.top;
-      if (k < 0 || k >= static_cast<int64_t>(p.spans.size())) return false;
-      x0 = p.spans[static_cast<size_t>(k)].first + dx;
-      x1 = p.spans[static_cast<size_t>(k)].second + dx;
-      return x0 < x1;
-    };
-    for (size_t k = 0; k < d.spans.size() && covered; ++k) {
-      const int64_t ry = d.top + static_cast<int64_t>(k);
-      const int64_t x0 = d.spans[k].first, x1 = d.spans[k].second;
-      if (x0 >= x1) continue;
-      int64_t s0 = 0, s1 = 0, n0 = 0, n1 = 0;
-      const bool has_s = span(s, ry + b, -a, s0, s1), has_n = span(next, ry, 0, n0, n1);
-      const bool in_s = has_s && s0 <= x0 && x1 <= s1, in_n = has_n && n0 <= x0 && x1 <= n1;
-      const bool in_both =
-          has_s && has_n && std::max(s0, n0) <= std::min(s1, n1) && std::min(s0, n0) <= x0 && x1 <= std::max(s1, n1);
-      covered = in_s || in_n || in_both;
-    }
-    if (jointCount_ < kJointSlots / 2) {
-      joints_[slot] = key << 1 | (covered ? 1 : 0);
-      ++jointCount_;
+void PieceUnion::AddRoundedSegment(PointF p, PointF q, double hw, const std::vector<PointF>& directions) {
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  const double reach = hw + 2;
+  const double left = std::min(p.x, q.x), right = std::max(p.x, q.x);
+  const double top = std::min(p.y, q.y), bottom = std::max(p.y, q.y);
+  int exponent_x = 0, exponent_y = 0;
+  if ((dx != 0 || dy != 0) && std::fabs(dx) + 2 * hw <= kPatternSide && std::fabs(dy) + 2 * hw <= kPatternSide &&
+      directions.size() <= kPatternVertices && OnPixelCentre(p) && std::floor(dx) == dx && std::floor(dy) == dy &&
+      SharedExponent(left - reach, right + reach, exponent_x) &&
+      SharedExponent(top - reach, bottom + reach, exponent_y)) {
+    const size_t joined =
+        JoinedPattern(PatternKey{dx, dy, hw, directions.size(), exponent_x, exponent_y}, p, q, directions);
+    if (joined < patterns_.size()) {
+      AddPattern(patterns_[joined], p, left - hw - 1, right + hw + 1);
+      return;
     }
   }
-  if (covered) pieces_.pop_back();
+  AddSegment(p, q, hw, false, false);
+  AddDisc(q, hw, directions);
+}
+
+// The pattern of a segment and the disc at its end, where both have patterns at p and q and
+// each row of the two holds one run of pixels; patterns_.size() where not. The segment's and
+// the disc's keys share the place's exponents, which hold at both ends.
+size_t PieceUnion::JoinedPattern(const PatternKey& key, PointF p, PointF q, const std::vector<PointF>& directions) {
+  size_t& recent = lastPattern_[2];
+  if (recent < patterns_.size() && patterns_[recent].key == key)
+    return patterns_[recent].spans.empty() ? patterns_.size() : recent;
+  const size_t hash = KeyHash(key.a, key.b, key.r, key.n, key.exponentX, key.exponentY);
+  for (size_t slot = hash & (kSlots - 1); slots_[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {
+    const auto index = static_cast<size_t>(slots_[slot]);
+    if (patterns_[index].key == key) {
+      recent = index;
+      return patterns_[index].spans.empty() ? patterns_.size() : index;
+    }
+  }
+  if (patterns_.size() + 2 >= kPatterns) return patterns_.size();
+  const double hw = key.r;
+  // The segment's own pattern is not kept: only the joined one is asked for again.
+  Pattern& s = walked_;
+  s.key = PatternKey{key.a, key.b, hw, 0, key.exponentX, key.exponentY};
+  s.spans.clear();
+  points_.resize(4);
+  SegmentCorners(p, q, hw, false, false, points_.data());
+  const bool segment = WalkPattern(s, p, 4);
+  const size_t n = directions.size();
+  const Pattern* disc = PatternOf(PatternKey{0, 0, hw, n, key.exponentX, key.exponentY}, q, n, [&](PointF* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = PointF{q.x + hw * directions[i].x, q.y + hw * directions[i].y};
+    return PointF{0, 0};
+  });
+  const auto ox = static_cast<int>(key.a), oy = static_cast<int>(key.b);
+  // Kept without spans where the two give none, so that they are placed one by one.
+  const auto store = [&](Pattern&& pattern) {
+    patterns_.push_back(std::move(pattern));
+    // The disc may have taken the slot that was free before; the slot names the pattern only
+    // once it is stored, should storing it run out of memory.
+    size_t slot = hash & (kSlots - 1);
+    while (slots_[slot] >= 0) slot = (slot + 1) & (kSlots - 1);
+    slots_[slot] = static_cast<int32_t>(patterns_.size() - 1);
+    recent = patterns_.size() - 1;
+    return patterns_.back().spans.empty() ? patterns_.size() : recent;
+  };
+  Pattern joined{key, 0, {}, 0, 0, false};
+  if (!segment || disc == nullptr) return store(std::move(joined));
+  joined.top = std::min(s.top, disc->top + oy);
+  const int bottom =
+      std::max(s.top + static_cast<int>(s.spans.size()), disc->top + oy + static_cast<int>(disc->spans.size()));
+  joined.spans.reserve(static_cast<size_t>(bottom - joined.top));
+  bool one_run = true;
+  for (int row = joined.top; row < bottom && one_run; ++row) {
+    std::pair<int, int> span{0, 0};
+    const auto take = [&](const Pattern& pattern, int k, int shift) {
+      if (k < 0 || k >= static_cast<int>(pattern.spans.size())) return true;
+      const std::pair<int, int> run = pattern.spans[static_cast<size_t>(k)];
+      if (run.first >= run.second) return true;
+      const int x0 = run.first + shift, x1 = run.second + shift;
+      if (span.first >= span.second) {
+        span = {x0, x1};
+        return true;
+      }
+      if (x0 > span.second || x1 < span.first) return false;
+      span = {std::min(span.first, x0), std::max(span.second, x1)};
+      return true;
+    };
+    one_run = take(s, row - s.top, 0) && take(*disc, row - oy - disc->top, ox);
+    joined.spans.push_back(span);
+  }
+  if (!one_run) joined.spans.clear();
+  return store(std::move(joined));
 }
 
 void PieceUnion::AddPattern(const Pattern& pattern, PointF anchor, double left, double right) {

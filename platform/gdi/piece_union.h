@@ -28,6 +28,9 @@ class PieceUnion {
   // ends by hw along it where they are square. Between pixel centres, with flat ends, its
   // pixels come from a pattern of its step q - p, worked out once as a disc's are.
   void AddSegment(PointF p, PointF q, double hw, bool square_start, bool square_end);
+  // A segment with flat ends and the disc of AddDisc(q, hw, directions) at its end, as a
+  // stroke's round joints follow its segments: where both have patterns, one of the two.
+  void AddRoundedSegment(PointF p, PointF q, double hw, const std::vector<PointF>& directions);
   void Fill(SpanPainter& painter);
 
  private:
@@ -116,7 +119,8 @@ class PieceUnion {
   template <class Vertices>
   const Pattern* PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices);
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
-  void DropCoveredJoint(const Pattern& next, PointF v);
+  static PointF SegmentCorners(PointF p, PointF q, double hw, bool square_start, bool square_end, PointF* c);
+  size_t JoinedPattern(const PatternKey& key, PointF p, PointF q, const std::vector<PointF>& directions);
   bool WalkPattern(Pattern& pattern, PointF anchor, size_t n);
   static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b);
   void PaintBand(SpanPainter& painter, int top, int rows);
@@ -140,12 +144,10 @@ class PieceUnion {
   // Kept from stroke to stroke; a pattern is never dropped while a stroke refers to it.
   std::vector<Pattern> patterns_;
   std::vector<Fix> fixes_;
-  // Joints of three patterns (their indices, plus one) worked out, each shifted up by a bit
-  // that says whether the disc is covered; 0 where free.
-  std::vector<uint64_t> joints_;
-  size_t jointCount_ = 0;
-  // The last segment's and the last disc's.
-  size_t lastPattern_[2] = {0, 0};
+  // A segment's pattern on its way into a joined one.
+  Pattern walked_{};
+  // The last segment's, the last disc's and the last joined one's.
+  size_t lastPattern_[3] = {0, 0, 0};
   // The patterns' indices by their keys' hashes, open addressed; -1 where free.
   std::vector<int32_t> slots_;
   // A crossing of a piece that is not monotone, on one row of the band.

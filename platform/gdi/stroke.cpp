@@ -70,25 +70,46 @@ void KeptVertices(PointF c, double r, size_t i, size_t j, size_t n, const RECT& 
 // joined by chords outside the box, so a pen far wider than the box costs what the box does and
 // paints the pixels the whole polygon would. The directions of the last vertex count asked for
 // are kept, since a stroke asks for the same circle at every joint.
-void AddCircle(PieceUnion& out, PointF c, double r) {
-  const size_t n = std::max<size_t>(8, 2 * static_cast<size_t>(std::ceil(r * 2.0)));
-  const RECT& box = out.Bounds();
-  if (!Meets(c.x - r, c.y - r, c.x + r, c.y + r, box)) return;
-  thread_local std::vector<PointF> directions, points;
+size_t CircleVertices(double r) { return std::max<size_t>(8, 2 * static_cast<size_t>(std::ceil(r * 2.0))); }
+
+// The directions of the circle's vertices where it lies within reach of the box, whole; null
+// where it must be clipped.
+const std::vector<PointF>* WholeCircle(const RECT& box, PointF c, double r) {
   const bool inside = c.x - r >= box.left - kCircleReach && c.x + r <= box.right + kCircleReach &&
                       c.y - r >= box.top - kCircleReach && c.y + r <= box.bottom + kCircleReach;
-  if (!inside) {
-    const PointF first = CircleDirection(0, n);
-    points.assign(1, PointF{c.x + r * first.x, c.y + r * first.y});
-    KeptVertices(c, r, 0, n, n, box, points);
-    out.Add(points.data(), points.size());
-    return;
-  }
+  if (!inside) return nullptr;
+  thread_local std::vector<PointF> directions;
+  const size_t n = CircleVertices(r);
   if (directions.size() != n) {
     directions.resize(n);
     for (size_t i = 0; i < n; ++i) directions[i] = CircleDirection(i, n);
   }
-  out.AddDisc(c, r, directions);
+  return &directions;
+}
+
+void AddCircle(PieceUnion& out, PointF c, double r) {
+  const RECT& box = out.Bounds();
+  if (!Meets(c.x - r, c.y - r, c.x + r, c.y + r, box)) return;
+  if (const std::vector<PointF>* directions = WholeCircle(box, c, r)) {
+    out.AddDisc(c, r, *directions);
+    return;
+  }
+  thread_local std::vector<PointF> points;
+  const size_t n = CircleVertices(r);
+  const PointF first = CircleDirection(0, n);
+  points.assign(1, PointF{c.x + r * first.x, c.y + r * first.y});
+  KeptVertices(c, r, 0, n, n, box, points);
+  out.Add(points.data(), points.size());
+}
+
+// A segment with flat ends and the round joint or cap at its end.
+void AddRoundedSegment(PieceUnion& out, PointF p, PointF q, double hw) {
+  if (const std::vector<PointF>* directions = WholeCircle(out.Bounds(), q, hw)) {
+    out.AddRoundedSegment(p, q, hw, *directions);
+    return;
+  }
+  out.AddSegment(p, q, hw, false, false);
+  AddCircle(out, q, hw);
 }
 
 // Dash lengths of the cosmetic styles in pixels; on and off alternate, starting with on.
@@ -223,17 +244,27 @@ void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD
   double hw = width / 2;
   size_t n = pts.size();
   size_t segments = closed ? n : n - 1;
-  // Each segment is followed by the join at its end, so that pieces filled one by one touch
-  // the pixels of one place while they are still in the cache.
+  // Each segment is followed by the join or cap at its end, so that pieces filled one by one
+  // touch the pixels of one place while they are still in the cache.
   for (size_t i = 0; i < segments; ++i) {
-    bool first = !closed && i == 0, last = !closed && i + 1 == segments;
-    out.AddSegment(pts[i], pts[(i + 1) % n], hw, first && cap == PS_ENDCAP_SQUARE, last && cap == PS_ENDCAP_SQUARE);
+    const bool first = !closed && i == 0, last = !closed && i + 1 == segments;
     const size_t v = (i + 1) % n;
-    if (closed || !last) AddJoin(out, pts[i], pts[v], pts[(v + 1) % n], hw, join);
+    const PointF a = pts[i], b = pts[v], c = pts[(v + 1) % n];
+    // A round joint joins two lines that move; a round cap ends the last one whatever it does.
+    const bool round_end = last ? cap == PS_ENDCAP_ROUND
+                                : join == PS_JOIN_ROUND && (a.x != b.x || a.y != b.y) && (c.x != b.x || c.y != b.y);
+    if (round_end && !(first && cap == PS_ENDCAP_SQUARE)) {
+      AddRoundedSegment(out, a, b, hw);
+      continue;
+    }
+    out.AddSegment(a, b, hw, first && cap == PS_ENDCAP_SQUARE, last && cap == PS_ENDCAP_SQUARE);
+    if (round_end) {
+      AddCircle(out, b, hw);
+    } else if (!last) {
+      AddJoin(out, a, b, c, hw, join);
+    }
   }
-  if (!closed && cap == PS_ENDCAP_ROUND) {
-    for (PointF p : {pts.front(), pts.back()}) AddCircle(out, p, hw);
-  }
+  if (!closed && cap == PS_ENDCAP_ROUND) AddCircle(out, pts.front(), hw);
 }
 
 // Splits a polyline into dashes of the given lengths (in device units).

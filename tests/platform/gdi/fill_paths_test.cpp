@@ -194,8 +194,8 @@ TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
             piece = {{at(64), at(64)}, {at(64), at(64)}, {at(64), at(64)}};
             break;
           case 3: {
-            // Two short segments of one pen with a round joint between them, which they often
-            // cover, as along a freehand stroke.
+            // Two short segments of one pen with a round joint between them, as along a
+            // freehand stroke: the first with the joint at its end, placed as one shape.
             const double hw = (2 + random.Next(10)) / 2.0;
             const std::vector<PointF> directions = CircleDirections(hw);
             PointF p{std::floor(at(1)) + 0.5, std::floor(at(1)) + 0.5};
@@ -204,13 +204,14 @@ TEST(FillPaths, PieceUnionPaintsWhatItsPiecesPaintOnce) {
               const double len = std::hypot(q.x - p.x, q.y - p.y);
               if (len == 0) continue;
               const double nx = -((q.y - p.y) / len) * hw, ny = (q.x - p.x) / len * hw;
-              if (s == 1) {
+              if (s == 0) {
                 Contour disc;
-                for (const PointF& d : directions) disc.push_back(PointF{p.x + hw * d.x, p.y + hw * d.y});
-                pieces.AddDisc(p, hw, directions);
+                for (const PointF& d : directions) disc.push_back(PointF{q.x + hw * d.x, q.y + hw * d.y});
+                pieces.AddRoundedSegment(p, q, hw, directions);
                 FillContours(each, {disc}, WINDING);
+              } else {
+                pieces.AddSegment(p, q, hw, false, false);
               }
-              pieces.AddSegment(p, q, hw, false, false);
               FillContours(each,
                            {{{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}}},
                            WINDING);
