@@ -24,6 +24,9 @@ constexpr double kPatternSide = 64;
 // Discs of more vertices are scanned as pieces: working a pattern out visits every edge on
 // every row, which only pays for small ones.
 constexpr size_t kPatternVertices = 64;
+// The most rows a pattern holds: a segment's reach is at most kPatternSide, which rounding may
+// stretch by a row; taller shapes are scanned as pieces.
+constexpr int64_t kPatternRows = static_cast<int64_t>(kPatternSide) + 2;
 
 // Centres from which adding a vertex's offset rounds to a grid of at most a quarter.
 constexpr double kPatternReach = 0x1p40;
@@ -387,6 +390,7 @@ const PieceUnion::Pattern* PieceUnion::PatternOf(const PatternKey& key, PointF a
 // shape is not monotone or has no rows, or (for any place) where a vertex lies near a row's
 // centre or more than kOpenRows rows have a crossing near a pixel's boundary.
 bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
+  if (n == 0 || n > kPatternVertices) return false;
   const PointF* v = points_.data();
   const bool any_place = pattern.key.exponentX == kAnyPlace;
   size_t top = 0, bottom = 0;
@@ -402,51 +406,40 @@ bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
     if (v[next(i)].y < v[i].y) return false;
   for (size_t i = top; i != bottom; i = before(i))
     if (v[before(i)].y < v[i].y) return false;
-  const auto row_of = [](PointF p) { return static_cast<int64_t>(std::ceil(p.y - 0.5)); };
-  const int64_t first = row_of(v[top]), last = row_of(v[bottom]);
-  if (first >= last) return false;
+  int64_t rows[kPatternVertices] = {};
+  for (size_t i = 0; i < n; ++i) rows[i] = static_cast<int64_t>(std::ceil(v[i].y - 0.5));
+  const int64_t first = rows[top], last = rows[bottom];
+  if (first >= last || last - first > kPatternRows) return false;
+  // Each side walked edge by edge: the boundary of its crossing on every row, and whether the
+  // crossing lies so near a pixel's boundary that it could round otherwise at another place.
+  int64_t b[2][kPatternRows];
+  bool near[kPatternRows] = {};
+  for (int k = 0; k < 2; ++k) {
+    for (size_t i = top; i != bottom;) {
+      const size_t j = k == 0 ? next(i) : before(i);
+      const PointF p = v[i], q = v[j];
+      const double limit = any_place ? 64 * kPlaceError * (1 + std::fabs(q.x - p.x) / (q.y - p.y)) : 0;
+      for (int64_t y = rows[i]; y < rows[j]; ++y) {
+        const double u = p.x + (q.x - p.x) * (static_cast<double>(y) + 0.5 - p.y) / (q.y - p.y) - 0.5;
+        const double ub = std::ceil(u);
+        b[k][y - first] = static_cast<int64_t>(ub);
+        if (any_place && !(std::min(ub - u, 1 - (ub - u)) > limit)) near[y - first] = true;
+      }
+      i = j;
+    }
+  }
   const auto cx = static_cast<int64_t>(anchor.x - 0.5), cy = static_cast<int64_t>(anchor.y - 0.5);
   pattern.top = static_cast<int>(first - cy);
-  pattern.spans.reserve(static_cast<size_t>(last - first));
-  // Each side's edge on the row, from a vertex to the one below it, and the distance from a
-  // pixel's boundary within which its crossing could round otherwise at another place.
-  struct Side {
-    size_t from, to;
-    double limit;
-  };
-  const auto limit = [&](const Side& side) {
-    const PointF p = v[side.from], q = v[side.to];
-    return 64 * kPlaceError * (1 + std::fabs(q.x - p.x) / (q.y - p.y));
-  };
-  Side sides[2] = {{top, next(top), 0}, {top, before(top), 0}};
-  const auto step = [&](Side& side, bool forward, int64_t y) {
-    bool moved = false;
-    while (row_of(v[side.to]) <= y) {
-      side.from = side.to;
-      side.to = forward ? next(side.to) : before(side.to);
-      moved = true;
-    }
-    if (any_place && (moved || side.limit == 0)) side.limit = limit(side);
-  };
+  pattern.spans.resize(static_cast<size_t>(last - first));
   int open = 0;
-  for (int64_t y = first; y < last; ++y) {
-    int64_t b[2];
-    bool near = false;
-    for (int k = 0; k < 2; ++k) {
-      step(sides[k], k == 0, y);
-      const PointF p = v[sides[k].from], q = v[sides[k].to];
-      const double u = p.x + (q.x - p.x) * (static_cast<double>(y) + 0.5 - p.y) / (q.y - p.y) - 0.5;
-      const double ub = std::ceil(u);
-      b[k] = static_cast<int64_t>(ub);
-      near = near || (any_place && !(std::min(ub - u, 1 - (ub - u)) > sides[k].limit));
-    }
-    if (near) {
-      pattern.spans.emplace_back(kOpenRow, kOpenRow);
+  for (int64_t k = 0; k < last - first; ++k) {
+    auto& span = pattern.spans[static_cast<size_t>(k)];
+    if (near[k]) {
+      span = {kOpenRow, kOpenRow};
       if (++open > kOpenRows) return false;
       continue;
     }
-    pattern.spans.emplace_back(static_cast<int>(std::min(b[0], b[1]) - cx),
-                               static_cast<int>(std::max(b[0], b[1]) - cx));
+    span = {static_cast<int>(std::min(b[0][k], b[1][k]) - cx), static_cast<int>(std::max(b[0][k], b[1][k]) - cx)};
   }
   pattern.open = open > 0;
   return true;
