@@ -394,11 +394,13 @@ bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
   const PointF* v = points_.data();
   const bool any_place = pattern.key.exponentX == kAnyPlace;
   size_t top = 0, bottom = 0;
+  int64_t rows[kPatternVertices];
   for (size_t i = 0; i < n; ++i) {
     if (v[i].y < v[top].y) top = i;
     if (v[i].y > v[bottom].y) bottom = i;
     const double row = v[i].y - 0.5;
     if (any_place && std::fabs(row - std::round(row)) <= 64 * kPlaceError) return false;
+    rows[i] = static_cast<int64_t>(std::ceil(row));
   }
   const auto next = [n](size_t i) { return i + 1 == n ? 0 : i + 1; };
   const auto before = [n](size_t i) { return i == 0 ? n - 1 : i - 1; };
@@ -406,14 +408,13 @@ bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
     if (v[next(i)].y < v[i].y) return false;
   for (size_t i = top; i != bottom; i = before(i))
     if (v[before(i)].y < v[i].y) return false;
-  int64_t rows[kPatternVertices] = {};
-  for (size_t i = 0; i < n; ++i) rows[i] = static_cast<int64_t>(std::ceil(v[i].y - 0.5));
   const int64_t first = rows[top], last = rows[bottom];
   if (first >= last || last - first > kPatternRows) return false;
   // Each side walked edge by edge: the boundary of its crossing on every row, and whether the
   // crossing lies so near a pixel's boundary that it could round otherwise at another place.
   int64_t b[2][kPatternRows];
-  bool near[kPatternRows] = {};
+  bool near[kPatternRows];
+  if (any_place) std::fill(near, near + (last - first), false);
   for (int k = 0; k < 2; ++k) {
     for (size_t i = top; i != bottom;) {
       const size_t j = k == 0 ? next(i) : before(i);
@@ -434,7 +435,7 @@ bool PieceUnion::WalkPattern(Pattern& pattern, PointF anchor, size_t n) {
   int open = 0;
   for (int64_t k = 0; k < last - first; ++k) {
     auto& span = pattern.spans[static_cast<size_t>(k)];
-    if (near[k]) {
+    if (any_place && near[k]) {
       span = {kOpenRow, kOpenRow};
       if (++open > kOpenRows) return false;
       continue;
