@@ -71,9 +71,10 @@ class PieceUnion {
     int top;
     int64_t x;
   };
-  // A shape placed again and again: a disc of n vertices and radius r, or (n == 0) a segment
-  // of half-width r whose end lies (a, b) from its start; and the binary exponents that the
-  // coordinates of every place it is put share.
+  // A shape placed again and again: a disc of n vertices and radius r (a = b = 0), a segment
+  // of half-width r whose end lies (a, b) from its start (n = 0), or such a segment with a disc
+  // of n vertices and radius r at its end; and the binary exponents that the coordinates of
+  // every place it is put share.
   struct PatternKey {
     double a, b, r;
     size_t n;
