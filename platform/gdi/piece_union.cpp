@@ -148,7 +148,7 @@ void PieceUnion::Add(const PointF* points, size_t count) {
   pieces_.push_back(piece);
 }
 
-void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directions) {
+void PieceUnion::AddDisc(const PointF& c, double r, const std::vector<PointF>& directions) {
   const double reach = r + 2;
   const size_t n = directions.size();
   int exponent_x = 0, exponent_y = 0;
@@ -169,7 +169,7 @@ void PieceUnion::AddDisc(PointF c, double r, const std::vector<PointF>& directio
   Add(points_.data(), points_.size());
 }
 
-PointF PieceUnion::SegmentCorners(PointF p, PointF q, double hw, bool square_start, bool square_end, PointF* c) {
+PointF PieceUnion::SegmentCorners(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end, PointF* c) {
   const double dx = q.x - p.x, dy = q.y - p.y;
   const double len = std::hypot(dx, dy);
   const double ux = dx / len, uy = dy / len;
@@ -184,7 +184,7 @@ PointF PieceUnion::SegmentCorners(PointF p, PointF q, double hw, bool square_sta
   return PointF{nx, ny};
 }
 
-void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bool square_end) {
+void PieceUnion::AddSegment(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end) {
   const double dx = q.x - p.x, dy = q.y - p.y;
   if (dx == 0 && dy == 0) return;
   const auto corners = [&](PointF* c) { return SegmentCorners(p, q, hw, square_start, square_end, c); };
@@ -215,7 +215,7 @@ void PieceUnion::AddSegment(PointF p, PointF q, double hw, bool square_start, bo
   Add(c, 4);
 }
 
-void PieceUnion::AddRoundedSegment(PointF p, PointF q, double hw, const std::vector<PointF>& directions) {
+void PieceUnion::AddRoundedSegment(const PointF& p, const PointF& q, double hw, const std::vector<PointF>& directions) {
   const double dx = q.x - p.x, dy = q.y - p.y;
   const double reach = hw + 2;
   const double left = std::min(p.x, q.x), right = std::max(p.x, q.x);
@@ -239,7 +239,7 @@ void PieceUnion::AddRoundedSegment(PointF p, PointF q, double hw, const std::vec
 // The pattern of a segment and the disc at its end, where both have patterns at p and q and
 // each row of the two holds one run of pixels; patterns_.size() where not. The segment's and
 // the disc's keys share the place's exponents, which hold at both ends.
-size_t PieceUnion::JoinedPattern(const PatternKey& key, PointF p, PointF q, const std::vector<PointF>& directions) {
+size_t PieceUnion::JoinedPattern(const PatternKey& key, const PointF& p, const PointF& q, const std::vector<PointF>& directions) {
   size_t& recent = lastPattern_[2];
   if (recent < patterns_.size() && patterns_[recent].key == key)
     return patterns_[recent].spans.empty() ? patterns_.size() : recent;

@@ -23,14 +23,14 @@ class PieceUnion {
   // place at pixel centres again and again: its pixels are worked out once for all centres
   // whose coordinates share the binary exponents of this one (where adding the centre rounds
   // the vertices alike), and placed at each.
-  void AddDisc(PointF c, double r, const std::vector<PointF>& directions);
+  void AddDisc(const PointF& c, double r, const std::vector<PointF>& directions);
   // A pen's segment from p to q of half-width hw, its sides offset by hw either way and its
   // ends by hw along it where they are square. Between pixel centres, with flat ends, its
   // pixels come from a pattern of its step q - p, worked out once as a disc's are.
-  void AddSegment(PointF p, PointF q, double hw, bool square_start, bool square_end);
+  void AddSegment(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end);
   // A segment with flat ends and the disc of AddDisc(q, hw, directions) at its end, as a
   // stroke's round joints follow its segments: where both have patterns, one of the two.
-  void AddRoundedSegment(PointF p, PointF q, double hw, const std::vector<PointF>& directions);
+  void AddRoundedSegment(const PointF& p, const PointF& q, double hw, const std::vector<PointF>& directions);
   void Fill(SpanPainter& painter);
 
  private:
@@ -120,8 +120,8 @@ class PieceUnion {
   template <class Vertices>
   const Pattern* PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices);
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
-  static PointF SegmentCorners(PointF p, PointF q, double hw, bool square_start, bool square_end, PointF* c);
-  size_t JoinedPattern(const PatternKey& key, PointF p, PointF q, const std::vector<PointF>& directions);
+  static PointF SegmentCorners(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end, PointF* c);
+  size_t JoinedPattern(const PatternKey& key, const PointF& p, const PointF& q, const std::vector<PointF>& directions);
   bool WalkPattern(Pattern& pattern, PointF anchor, size_t n);
   static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b);
   void PaintBand(SpanPainter& painter, int top, int rows);

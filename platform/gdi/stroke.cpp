@@ -74,7 +74,7 @@ size_t CircleVertices(double r) { return std::max<size_t>(8, 2 * static_cast<siz
 
 // The directions of the circle's vertices where it lies within reach of the box, whole; null
 // where it must be clipped.
-const std::vector<PointF>* WholeCircle(const RECT& box, PointF c, double r) {
+const std::vector<PointF>* WholeCircle(const RECT& box, const PointF& c, double r) {
   const bool inside = c.x - r >= box.left - kCircleReach && c.x + r <= box.right + kCircleReach &&
                       c.y - r >= box.top - kCircleReach && c.y + r <= box.bottom + kCircleReach;
   if (!inside) return nullptr;
@@ -87,7 +87,7 @@ const std::vector<PointF>* WholeCircle(const RECT& box, PointF c, double r) {
   return &directions;
 }
 
-void AddCircle(PieceUnion& out, PointF c, double r) {
+void AddCircle(PieceUnion& out, const PointF& c, double r) {
   const RECT& box = out.Bounds();
   if (!Meets(c.x - r, c.y - r, c.x + r, c.y + r, box)) return;
   if (const std::vector<PointF>* directions = WholeCircle(box, c, r)) {
@@ -103,7 +103,7 @@ void AddCircle(PieceUnion& out, PointF c, double r) {
 }
 
 // A segment with flat ends and the round joint or cap at its end.
-void AddRoundedSegment(PieceUnion& out, PointF p, PointF q, double hw) {
+void AddRoundedSegment(PieceUnion& out, const PointF& p, const PointF& q, double hw) {
   if (const std::vector<PointF>* directions = WholeCircle(out.Bounds(), q, hw)) {
     out.AddRoundedSegment(p, q, hw, *directions);
     return;
@@ -249,7 +249,7 @@ void WideStroke(const std::vector<PointF>& pts, bool closed, double width, DWORD
   for (size_t i = 0; i < segments; ++i) {
     const bool first = !closed && i == 0, last = !closed && i + 1 == segments;
     const size_t v = (i + 1) % n;
-    const PointF a = pts[i], b = pts[v], c = pts[(v + 1) % n];
+    const PointF &a = pts[i], &b = pts[v], &c = pts[(v + 1) % n];
     // A round joint joins two lines that move; a round cap ends the last one whatever it does.
     const bool round_end = last ? cap == PS_ENDCAP_ROUND
                                 : join == PS_JOIN_ROUND && (a.x != b.x || a.y != b.y) && (c.x != b.x || c.y != b.y);
