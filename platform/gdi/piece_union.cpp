@@ -169,7 +169,8 @@ void PieceUnion::AddDisc(const PointF& c, double r, const std::vector<PointF>& d
   Add(points_.data(), points_.size());
 }
 
-PointF PieceUnion::SegmentCorners(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end, PointF* c) {
+PointF PieceUnion::SegmentCorners(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end,
+                                  PointF* c) {
   const double dx = q.x - p.x, dy = q.y - p.y;
   const double len = std::hypot(dx, dy);
   const double ux = dx / len, uy = dy / len;
@@ -239,7 +240,8 @@ void PieceUnion::AddRoundedSegment(const PointF& p, const PointF& q, double hw, 
 // The pattern of a segment and the disc at its end, where both have patterns at p and q and
 // each row of the two holds one run of pixels; patterns_.size() where not. The segment's and
 // the disc's keys share the place's exponents, which hold at both ends.
-size_t PieceUnion::JoinedPattern(const PatternKey& key, const PointF& p, const PointF& q, const std::vector<PointF>& directions) {
+size_t PieceUnion::JoinedPattern(const PatternKey& key, const PointF& p, const PointF& q,
+                                 const std::vector<PointF>& directions) {
   size_t& recent = lastPattern_[2];
   if (recent < patterns_.size() && patterns_[recent].key == key)
     return patterns_[recent].spans.empty() ? patterns_.size() : recent;

@@ -120,7 +120,8 @@ class PieceUnion {
   template <class Vertices>
   const Pattern* PatternOf(const PatternKey& key, PointF anchor, size_t n, Vertices vertices);
   void AddPattern(const Pattern& pattern, PointF anchor, double left, double right);
-  static PointF SegmentCorners(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end, PointF* c);
+  static PointF SegmentCorners(const PointF& p, const PointF& q, double hw, bool square_start, bool square_end,
+                               PointF* c);
   size_t JoinedPattern(const PatternKey& key, const PointF& p, const PointF& q, const std::vector<PointF>& directions);
   bool WalkPattern(Pattern& pattern, PointF anchor, size_t n);
   static int RowCrossings(const PointF* points, size_t n, double yc, int64_t* b);
