@@ -10,11 +10,6 @@ using uao::gdi::Surface;
 namespace uao::image {
 namespace {
 
-// The level of blue, green and red bytes, as Luminance gives it for their colour.
-uint8_t LevelOf(const uint8_t* bgr) {
-  return static_cast<uint8_t>((77u * bgr[2] + 150u * bgr[1] + 29u * bgr[0] + 128u) >> 8);
-}
-
 // The palette index of pixel x of an indexed row.
 uint32_t IndexAt(const uint8_t* row, int bpp, int x) {
   switch (bpp) {

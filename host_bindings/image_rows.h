@@ -40,6 +40,11 @@ class ColourRows {
 // and to the other value elsewhere, keeping the row's other bits.
 void PackTwoLevel(const uint8_t* levels, int n, uint32_t threshold, bool high, uint8_t* row, int x);
 
+// The level of blue, green and red bytes, as Luminance gives it for their colour.
+inline uint8_t LevelOf(const uint8_t* bgr) {
+  return static_cast<uint8_t>((77u * bgr[2] + 150u * bgr[1] + 29u * bgr[0] + 128u) >> 8);
+}
+
 // Whether the eight pixels of kStep bytes from p are of one colour: their bytes from the
 // second pixel on equal those one pixel before, compared eight at a time. Documents and stamps
 // hold wide areas of one colour, whose pixels can then be taken eight at a time.

@@ -84,22 +84,18 @@ void CopySampled(const uint8_t* from, const std::vector<uint32_t>& columns, uint
   }
 }
 
-uint8_t LevelOf(const uint8_t* bgr) {
-  return static_cast<uint8_t>((77u * bgr[2] + 150u * bgr[1] + 29u * bgr[0] + 128u) >> 8);
-}
-
 // The grey levels of n colours in order, eight at a time where they are one colour.
 template <size_t kStep>
 void LevelsInOrder(const uint8_t* c, size_t n, uint8_t* levels) {
   size_t i = 0;
   for (; i + 8 <= n; i += 8, c += 8 * kStep) {
     if (image::EightOfOneColour<kStep>(c)) {
-      std::memset(levels + i, LevelOf(c), 8);
+      std::memset(levels + i, image::LevelOf(c), 8);
       continue;
     }
-    for (size_t k = 0; k < 8; ++k) levels[i + k] = LevelOf(c + kStep * k);
+    for (size_t k = 0; k < 8; ++k) levels[i + k] = image::LevelOf(c + kStep * k);
   }
-  for (; i < n; ++i, c += kStep) levels[i] = LevelOf(c);
+  for (; i < n; ++i, c += kStep) levels[i] = image::LevelOf(c);
 }
 
 // The grey levels of the sampled pixels; columns hold byte offsets for colours, pixel
@@ -109,7 +105,7 @@ void LevelsSampled(const uint8_t* from, const std::vector<uint32_t>& columns, co
   if (plan.from == RowPlan::From::kColour) {
     if (unstretched && bits == 24) return LevelsInOrder<3>(from + columns.front(), columns.size(), levels);
     if (unstretched) return LevelsInOrder<4>(from + columns.front(), columns.size(), levels);
-    for (const uint32_t column : columns) *levels++ = LevelOf(from + column);
+    for (const uint32_t column : columns) *levels++ = image::LevelOf(from + column);
     return;
   }
   if (bits == 8) {
