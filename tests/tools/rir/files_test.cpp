@@ -157,9 +157,7 @@ std::optional<int> InterruptWriting(const TempDir& dir, StopAt at, int signal) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
-    std::vector<const char*> argv = {RIR_BINARY, "build", in.c_str(), "-o", out.c_str(), nullptr};
-    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
-    ::_exit(127);
+    ExecRir({"build", in, "-o", out});
   }
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return status;

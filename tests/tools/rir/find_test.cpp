@@ -66,25 +66,16 @@ RunResult RunUnprivileged(const std::vector<std::string>& args, const std::files
       const rlimit limit{processes, processes};
       ::setrlimit(RLIMIT_NPROC, &limit);
     }
-    std::vector<const char*> argv = {RIR_BINARY};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
-    ::_exit(127);
+    ExecRir(args);
   }
   ::close(out[1]);
   ::close(err[1]);
+  // Read before the wait: output beyond a pipe's room would otherwise hold rir up for ever.
+  const std::string printed = ReadToEnd(out[0]);
+  const std::string message = ReadToEnd(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  auto drain = [](int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
-    ::close(fd);
-    return text;
-  };
-  std::string printed = drain(out[0]);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), printed, drain(err[0])};
+  return {ExitCodeOf(status), printed, message};
 }
 
 class RirFind : public ::testing::Test {

@@ -51,9 +51,27 @@ RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::pa
   if (spawned != 0) throw std::runtime_error(std::string("cannot run rir: ") + std::strerror(spawned));
   int status = 0;
   waitpid(pid, &status, 0);
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const int code = ExitCodeOf(status);
   return {code, stdoutPath.empty() ? ReadText(outPath) : std::string(), ReadText(errPath)};
 }
+
+void ExecRir(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = {RIR_BINARY};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
+  ::_exit(127);
+}
+
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  ::close(fd);
+  return text;
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 RunResult RunRirLimited(decltype(RLIMIT_AS) resource, uint64_t limit, const std::vector<std::string>& args,
                         const std::string& stdoutPath) {
@@ -67,21 +85,13 @@ RunResult RunRirLimited(decltype(RLIMIT_AS) resource, uint64_t limit, const std:
     ::dup2(err[1], STDERR_FILENO);
     const rlimit bound{limit, limit};
     ::setrlimit(resource, &bound);
-    std::vector<const char*> argv = {RIR_BINARY};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    ::execv(RIR_BINARY, const_cast<char* const*>(argv.data()));
-    ::_exit(127);
+    ExecRir(args);
   }
   ::close(err[1]);
-  std::string message;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
-    message.append(buffer, static_cast<size_t>(got));
-  ::close(err[0]);
+  const std::string message = ReadToEnd(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", message};
+  return {ExitCodeOf(status), "", message};
 }
 
 TempDir::TempDir() {

@@ -27,6 +27,13 @@ RunResult RunRir(const std::vector<std::string>& args, const std::filesystem::pa
                  const std::vector<std::string>& environment = {}, const std::string& stdoutPath = {},
                  const std::string& stdinPath = {});
 
+// In a child made by fork: becomes rir with the arguments, or ends the child with 127.
+[[noreturn]] void ExecRir(const std::vector<std::string>& args);
+// What is left to read from a pipe's end, which is then closed.
+std::string ReadToEnd(int fd);
+// A shell's exit code for a wait status: 128 and the signal where a signal ended the process.
+int ExitCodeOf(int status);
+
 // Runs rir with the resource limit `resource` (RLIMIT_AS, RLIMIT_FSIZE, ...) set to `limit`, its
 // output to `stdoutPath` (RunResult::out is empty).
 RunResult RunRirLimited(decltype(RLIMIT_AS) resource, uint64_t limit, const std::vector<std::string>& args,
